@@ -1,0 +1,245 @@
+#include "console/console.h"
+
+#include "console/numbers.h"
+#include "console/platform.h"
+
+uint8_t CurrentAttr = 0x07;
+
+namespace {
+
+constexpr uint8_t ScreenRows = 25;
+
+struct ConsoleState {
+  uint16_t Segment = 0xB800;
+  uint8_t Columns = 80;
+  uint8_t StartAttr = 0x07;
+  // The window, 0-based and inclusive.
+  uint8_t Left = 0, Top = 0, Right = 79, Bottom = ScreenRows - 1;
+  // The second code of a two-byte key, handed over by the next ReadKey.
+  uint8_t PendingCode = 0;
+};
+
+ConsoleState Console;
+
+uint8_t BiosVideoMode(uint8_t& columns) {
+  Registers regs;
+  regs.SetAH(0x0F);
+  Intr(0x10, regs);
+  columns = regs.AH();
+  return regs.AL();
+}
+
+void SetBiosMode(uint8_t mode) {
+  Registers regs;
+  regs.AX = mode;
+  Intr(0x10, regs);
+}
+
+// Takes the display's mode as it now stands: segment, width, full window.
+void AdoptMode() {
+  uint8_t columns = 80;
+  const uint8_t mode = BiosVideoMode(columns);
+  Console.Segment = mode == 7 ? 0xB000 : 0xB800;
+  Console.Columns = columns == 0 ? 80 : columns;
+  Console.Left = 0;
+  Console.Top = 0;
+  Console.Right = static_cast<uint8_t>(Console.Columns - 1);
+  Console.Bottom = ScreenRows - 1;
+}
+
+void BiosCursor(uint8_t& column, uint8_t& row) {
+  Registers regs;
+  regs.SetAH(0x03);
+  Intr(0x10, regs);
+  column = regs.DL();
+  row = regs.DH();
+}
+
+void SetBiosCursor(uint8_t column, uint8_t row) {
+  Registers regs;
+  regs.SetAH(0x02);
+  regs.DX = static_cast<uint16_t>((row << 8) | column);
+  Intr(0x10, regs);
+}
+
+uint16_t CellOffset(uint8_t column, uint8_t row) {
+  return static_cast<uint16_t>((row * Console.Columns + column) * 2);
+}
+
+uint16_t BlankCell() { return static_cast<uint16_t>((CurrentAttr << 8) | ' '); }
+
+void CopyRow(uint8_t from, uint8_t to) {
+  for (uint8_t col = Console.Left; col <= Console.Right; ++col)
+    PokeWord(Console.Segment, CellOffset(col, to),
+             PeekWord(Console.Segment, CellOffset(col, from)));
+}
+
+void BlankRow(uint8_t row) {
+  for (uint8_t col = Console.Left; col <= Console.Right; ++col)
+    PokeWord(Console.Segment, CellOffset(col, row), BlankCell());
+}
+
+// Rows First..Bottom of the window move up by one; the bottom row is freed.
+void ScrollUpFrom(uint8_t first) {
+  for (uint8_t row = first; row < Console.Bottom; ++row)
+    CopyRow(static_cast<uint8_t>(row + 1), row);
+  BlankRow(Console.Bottom);
+}
+
+// Rows First..Bottom of the window move down by one; row First is freed.
+void ScrollDownFrom(uint8_t first) {
+  for (uint8_t row = Console.Bottom; row > first; --row)
+    CopyRow(static_cast<uint8_t>(row - 1), row);
+  BlankRow(first);
+}
+
+void RingBell() {
+  Registers regs;
+  regs.AX = 0x0E07;
+  Intr(0x10, regs);
+}
+
+}  // namespace
+
+void StartConsole() {
+  uint8_t columns = 80;
+  const uint8_t mode = BiosVideoMode(columns);
+  if (mode != 7 && mode > 3) SetBiosMode(3);
+  AdoptMode();
+  uint8_t column = 0, row = 0;
+  BiosCursor(column, row);
+  const uint16_t cell = PeekWord(Console.Segment, CellOffset(column, row));
+  Console.StartAttr = static_cast<uint8_t>((cell >> 8) & 0x7F);
+  CurrentAttr = Console.StartAttr;
+  Console.PendingCode = 0;
+}
+
+void TextModeColour80() {
+  SetBiosMode(3);
+  AdoptMode();
+  CurrentAttr = Console.StartAttr;
+}
+
+void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
+  if (left < 1 || top < 1 || left > right || top > bottom || right > Console.Columns ||
+      bottom > ScreenRows)
+    return;
+  Console.Left = static_cast<uint8_t>(left - 1);
+  Console.Top = static_cast<uint8_t>(top - 1);
+  Console.Right = static_cast<uint8_t>(right - 1);
+  Console.Bottom = static_cast<uint8_t>(bottom - 1);
+  SetBiosCursor(Console.Left, Console.Top);
+}
+
+void GotoXY(uint8_t column, uint8_t row) {
+  if (column < 1 || row < 1) return;
+  const unsigned x = Console.Left + column - 1u;
+  const unsigned y = Console.Top + row - 1u;
+  if (x > Console.Right || y > Console.Bottom) return;
+  SetBiosCursor(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+}
+
+uint8_t WhereX() {
+  uint8_t column = 0, row = 0;
+  BiosCursor(column, row);
+  return static_cast<uint8_t>(column - Console.Left + 1);
+}
+
+uint8_t WhereY() {
+  uint8_t column = 0, row = 0;
+  BiosCursor(column, row);
+  return static_cast<uint8_t>(row - Console.Top + 1);
+}
+
+void InsertLine() {
+  uint8_t column = 0, row = 0;
+  BiosCursor(column, row);
+  ScrollDownFrom(row);
+}
+
+void DeleteLine() {
+  uint8_t column = 0, row = 0;
+  BiosCursor(column, row);
+  ScrollUpFrom(row);
+}
+
+void WriteChar(uint8_t ch) {
+  if (ch == 7) {
+    RingBell();
+    return;
+  }
+  uint8_t column = 0, row = 0;
+  BiosCursor(column, row);
+  // A cursor left outside the window (by a window change) starts at its corner.
+  if (column < Console.Left || column > Console.Right) column = Console.Left;
+  if (row < Console.Top || row > Console.Bottom) row = Console.Top;
+  bool newLine = false;
+  switch (ch) {
+    case 8:
+      if (column > Console.Left) --column;
+      break;
+    case 10:
+      newLine = true;
+      break;
+    case 13:
+      column = Console.Left;
+      break;
+    default:
+      PokeWord(Console.Segment, CellOffset(column, row),
+               static_cast<uint16_t>((CurrentAttr << 8) | ch));
+      if (column < Console.Right) {
+        ++column;
+      } else {
+        column = Console.Left;
+        newLine = true;
+      }
+  }
+  if (newLine) {
+    if (row < Console.Bottom)
+      ++row;
+    else
+      ScrollUpFrom(Console.Top);
+  }
+  SetBiosCursor(column, row);
+}
+
+void WriteText(TextRef text) {
+  for (uint8_t i = 0; i < text.Length; ++i) WriteChar(text.Chars[i]);
+}
+
+void WriteNumber(int32_t value, uint8_t width) { WriteText(NumberToText(value, width)); }
+
+void WriteLineEnd() {
+  WriteChar(13);
+  WriteChar(10);
+}
+
+bool KeyPressed() {
+  if (Console.PendingCode != 0) return true;
+  Registers regs;
+  regs.SetAH(0x01);
+  Intr(0x16, regs);
+  return (regs.Flags & ZeroFlag) == 0;
+}
+
+uint8_t ReadKey() {
+  if (Console.PendingCode != 0) {
+    const uint8_t code = Console.PendingCode;
+    Console.PendingCode = 0;
+    return code;
+  }
+  Registers regs;
+  regs.SetAH(0x00);
+  Intr(0x16, regs);
+  if (regs.AL() == 0) Console.PendingCode = regs.AH();
+  return regs.AL();
+}
+
+void Delay(uint16_t milliseconds) {
+  const uint32_t micro = static_cast<uint32_t>(milliseconds) * 1000u;
+  Registers regs;
+  regs.SetAH(0x86);
+  regs.CX = static_cast<uint16_t>(micro >> 16);
+  regs.DX = static_cast<uint16_t>(micro & 0xFFFF);
+  Intr(0x15, regs);
+}

@@ -1,0 +1,27 @@
+// The block's stored values, shared by the delivered block, the generated
+// default document and the builders that look for the block in a program.
+#pragma once
+
+#include "document/document_block.h"
+
+constexpr CharSet SetOfRange(uint8_t first, uint8_t last) {
+  CharSet set{};
+  for (unsigned c = first; c <= last; ++c) set.Bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7));
+  return set;
+}
+
+constexpr CharSet StyleCodeSet() {
+  constexpr uint8_t codes[] = {3, 4, 5, 6, 16, 17};
+  CharSet set{};
+  for (uint8_t c : codes) set.Bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7));
+  return set;
+}
+
+constexpr CharSet StoredSpareSet = SetOfRange(64, 73);
+constexpr CharSet StoredStyleCodes = StyleCodeSet();
+constexpr CharSet StoredDigits = SetOfRange('0', '9');
+constexpr CharSet FieldCharSet = SetOfRange(32, 125);
+
+constexpr uint8_t StoredStatusAttr = 0x70;
+constexpr uint8_t StoredNormalAttr = 0x07;
+constexpr uint8_t StoredHighlightAttr = 0x0E;

@@ -1,0 +1,246 @@
+#include "host/machine.h"
+
+#include <cassert>
+
+#include "host/signals.h"
+
+namespace {
+
+Machine* CurrentMachine = nullptr;
+
+// A real terminal wakes this often while nothing happens; no CPU is spent.
+constexpr int IdleTimeoutMs = 1000;
+
+constexpr uint16_t CgaStatusPort = 0x3DA;
+constexpr uint16_t CgaModePort = 0x3D8;
+constexpr uint8_t CgaBlinkBit = 0x20;
+
+constexpr uint8_t NotReadyStatus = 0x08;
+
+}  // namespace
+
+Machine::Machine(DisplayKind kind, KeySource& keys, Clock& clock)
+    : kind_(kind), keys_(keys), clock_(clock), previous_(CurrentMachine) {
+  SetMode(kind == DisplayKind::Monochrome ? 7 : 3, true);
+  CurrentMachine = this;
+}
+
+Machine::~Machine() { CurrentMachine = previous_; }
+
+Machine& Machine::Current() {
+  assert(CurrentMachine != nullptr);
+  return *CurrentMachine;
+}
+
+bool Machine::HasCurrent() { return CurrentMachine != nullptr; }
+
+void Machine::FillScreen(Cell cell) {
+  for (int i = 0; i < BufferBytes; i += 2) {
+    video_[i] = cell.Char;
+    video_[i + 1] = cell.Attr;
+  }
+}
+
+void Machine::SetCursor(int column, int row) {
+  cursorColumn_ = static_cast<uint8_t>(column - 1);
+  cursorRow_ = static_cast<uint8_t>(row - 1);
+}
+
+Cell Machine::CellAt(int column, int row) const {
+  const int offset = ((row - 1) * Columns + (column - 1)) * 2;
+  return Cell{video_[offset], video_[offset + 1]};
+}
+
+bool Machine::CursorVisible() const {
+  if (cursorStart_ & 0x20) return false;
+  return (cursorStart_ & 0x1F) <= (cursorEnd_ & 0x1F);
+}
+
+void Machine::SetMode(uint8_t mode, bool clear) {
+  // A monochrome adapter knows only mode 7.
+  mode_ = kind_ == DisplayKind::Monochrome ? 7 : mode;
+  if (clear) FillScreen(Cell{' ', 0x07});
+  cursorColumn_ = 0;
+  cursorRow_ = 0;
+  cursorStart_ = mode_ == 7 ? 11 : 6;
+  cursorEnd_ = mode_ == 7 ? 12 : 7;
+  blink_ = true;
+}
+
+void Machine::Present() {
+  if (presenter_ != nullptr) presenter_->Present(*this);
+}
+
+void Machine::WaitForKeys() {
+  Present();
+  ++idleCalls_;
+  keys_.Collect(keyBuffer_, IdleTimeoutMs);
+}
+
+void Machine::Interrupt(uint8_t number, Registers& regs) {
+  if (PendingSignal() != 0) throw ProgramSignalled{PendingSignal()};
+  const Registers in = regs;
+  switch (number) {
+    case 0x10:
+      ++activity_;
+      VideoService(regs);
+      break;
+    case 0x15:
+      WaitService(regs);
+      break;
+    case 0x16:
+      KeyboardService(regs);
+      break;
+    case 0x17:
+      ++activity_;
+      PrinterService(regs);
+      break;
+    case 0x28:
+      if (keyBuffer_.empty()) WaitForKeys();
+      break;
+    default:
+      break;
+  }
+  biosCalls_.push_back(BiosCall{number, in, regs});
+}
+
+void Machine::VideoService(Registers& regs) {
+  const bool egaVga = kind_ == DisplayKind::EgaVga;
+  switch (regs.AH()) {
+    case 0x00:
+      SetMode(regs.AL() & 0x7F, (regs.AL() & 0x80) == 0);
+      break;
+    case 0x01:
+      cursorStart_ = regs.CH();
+      cursorEnd_ = regs.CL();
+      break;
+    case 0x02:
+      cursorRow_ = regs.DH();
+      cursorColumn_ = regs.DL();
+      break;
+    case 0x03:
+      regs.DX = static_cast<uint16_t>((cursorRow_ << 8) | cursorColumn_);
+      regs.CX = static_cast<uint16_t>((cursorStart_ << 8) | cursorEnd_);
+      break;
+    case 0x0E:
+      if (regs.AL() == 7) {
+        ++bells_;
+        if (presenter_ != nullptr) presenter_->Bell();
+      }
+      break;
+    case 0x0F:
+      regs.AX = static_cast<uint16_t>((Columns << 8) | mode_);
+      regs.BX = static_cast<uint16_t>(regs.BX & 0x00FF);
+      break;
+    case 0x10:
+      if (egaVga && regs.AL() == 0x03) blink_ = regs.BL() != 0;
+      break;
+    case 0x12:
+      if (!egaVga) break;
+      if (regs.AL() == 0x00 && regs.BL() == 0x32) {
+        regs.SetAL(0x12);
+      } else if (regs.BL() == 0x10) {
+        regs.BX = 0x0003;  // colour, 256 KB
+        regs.CX = 0x0009;  // switch settings
+      }
+      break;
+    case 0x1C:
+      if (egaVga && regs.AL() == 0x00) {
+        regs.SetAL(0x1C);
+        regs.BX = 0x0020;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Machine::KeyboardService(Registers& regs) {
+  switch (regs.AH()) {
+    case 0x00:
+      while (keyBuffer_.empty()) WaitForKeys();
+      regs.AX = keyBuffer_.front();
+      keyBuffer_.pop_front();
+      activityAtLastEmptyPoll_ = ~uint64_t{0};
+      break;
+    case 0x01:
+      if (keyBuffer_.empty()) {
+        // Asked again with nothing done in between: the program is only
+        // waiting, so wait for it instead of letting it spin.
+        if (activity_ == activityAtLastEmptyPoll_)
+          WaitForKeys();
+        else
+          keys_.Collect(keyBuffer_, 0);
+        activityAtLastEmptyPoll_ = activity_;
+      }
+      if (keyBuffer_.empty()) {
+        regs.Flags = static_cast<uint16_t>(regs.Flags | ZeroFlag);
+      } else {
+        regs.Flags = static_cast<uint16_t>(regs.Flags & ~ZeroFlag);
+        regs.AX = keyBuffer_.front();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Machine::WaitService(Registers& regs) {
+  if (regs.AH() != 0x86) return;
+  const uint32_t micro = (static_cast<uint32_t>(regs.CX) << 16) | regs.DX;
+  const uint32_t ms = micro / 1000;
+  Present();
+  delayedMs_ += ms;
+  clock_.Sleep(ms);
+  regs.Flags = static_cast<uint16_t>(regs.Flags & ~CarryFlag);
+}
+
+void Machine::PrinterService(Registers& regs) {
+  if (regs.AH() != 0x02) return;
+  regs.SetAH(printer_ != nullptr ? printer_->Status() : NotReadyStatus);
+}
+
+uint8_t Machine::In(uint16_t port) {
+  if (port == CgaStatusPort && kind_ != DisplayKind::Monochrome) {
+    ++statusReads_;
+    // Alternates between display time and horizontal retrace, so every
+    // retrace wait ends within a few reads.
+    statusToggle_ ^= 0x01;
+    return statusToggle_;
+  }
+  return 0xFF;
+}
+
+void Machine::Out(uint16_t port, uint8_t value) {
+  ++activity_;
+  portWrites_.push_back(PortWrite{port, value});
+  if (port == CgaModePort && kind_ == DisplayKind::Cga) blink_ = (value & CgaBlinkBit) != 0;
+}
+
+bool Machine::VideoAddress(uint16_t segment, uint16_t offset) const {
+  return segment == VideoSegment() && offset + 1u < BufferBytes;
+}
+
+uint16_t Machine::Peek(uint16_t segment, uint16_t offset) {
+  if (!VideoAddress(segment, offset)) {
+    ++strayAccesses_;
+    return 0xFFFF;
+  }
+  return static_cast<uint16_t>(video_[offset] | (video_[offset + 1] << 8));
+}
+
+void Machine::Poke(uint16_t segment, uint16_t offset, uint16_t value) {
+  ++activity_;
+  if (!VideoAddress(segment, offset)) {
+    ++strayAccesses_;
+    return;
+  }
+  ++cellStores_;
+  video_[offset] = static_cast<uint8_t>(value & 0xFF);
+  video_[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void Machine::Halt(uint8_t exitCode) {
+  Present();
+  throw ProgramHalted{exitCode};
+}

@@ -1,0 +1,13 @@
+#include "host/real_clock.h"
+
+#include <time.h>
+
+#include "host/signals.h"
+
+void RealClock::Sleep(uint32_t milliseconds) {
+  timespec left{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1000000L};
+  // A stop request ends the wait; the machine notices it next.
+  while (nanosleep(&left, &left) != 0 && PendingSignal() == 0) {
+  }
+}

@@ -1,0 +1,40 @@
+// The viewer on the host: the stand-in PC presented in the user's terminal.
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/document_block.h"
+#include "host/machine.h"
+#include "host/real_clock.h"
+#include "host/signals.h"
+#include "host/terminal.h"
+#include "viewer/run_viewer.h"
+
+int main(int argc, char** argv) {
+  InstallStopHandlers();
+  Terminal terminal;
+  RealClock clock;
+  Machine machine(Terminal::ChooseDisplayKind(), terminal, clock);
+  machine.SetPresenter(&terminal);
+  machine.SetParams(std::vector<std::string>(argv + 1, argv + argc));
+
+  int exitCode = 0;
+  int signal = 0;
+  try {
+    exitCode = machine.Run([] { ProgramEntry(EmbeddedDocument); });
+  } catch (const ProgramSignalled& stop) {
+    signal = stop.Signal;
+  }
+  terminal.Restore();
+  const std::string leftover = Terminal::LeftoverText(machine);
+  if (!leftover.empty()) std::fputs(leftover.c_str(), stdout);
+  std::fflush(stdout);
+  if (signal != 0) {
+    // End as the signal would have ended us, now that the terminal is back.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+  }
+  return exitCode < 0 ? 0 : exitCode;
+}

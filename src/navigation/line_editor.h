@@ -1,0 +1,12 @@
+// The system's one input field: a line of text edited in place on the
+// status row.
+#pragma once
+
+#include <stdint.h>
+
+#include "console/short_string.h"
+
+// Accepted becomes 1 after Enter, 0 after Esc (and the result is then
+// InitialText).
+ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint8_t maxLength,
+                          uint16_t& accepted);

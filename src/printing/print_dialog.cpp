@@ -1,0 +1,3 @@
+#include "printing/print_dialog.h"
+
+void PrintDocument(ViewerState&) {}

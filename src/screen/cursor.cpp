@@ -1,0 +1,38 @@
+#include "screen/cursor.h"
+
+#include "console/console.h"
+#include "console/platform.h"
+#include "screen/screen_writer.h"
+
+bool ExtendedKey = false;
+uint8_t NormalCursorStart = 6;
+
+void StartCursor() { NormalCursorStart = VideoSegment == 0xB000 ? 12 : 6; }
+
+uint8_t GetKey() {
+  while (!KeyPressed()) {
+    Registers regs;
+    Intr(0x28, regs);
+  }
+  const uint8_t code = ReadKey();
+  if (code != 0) {
+    ExtendedKey = false;
+    return code;
+  }
+  ExtendedKey = true;
+  return ReadKey();
+}
+
+void SetCursorPos(uint8_t column, uint8_t row) { GotoXY(column, row); }
+uint8_t CursorColumn() { return WhereX(); }
+uint8_t CursorRow() { return WhereY(); }
+
+void SetCursorShape(uint8_t start, uint8_t end) {
+  Registers regs;
+  regs.SetAH(0x01);
+  regs.CX = static_cast<uint16_t>((start << 8) | end);
+  Intr(0x10, regs);
+}
+
+void CursorOn() { SetCursorShape(NormalCursorStart, VideoSegment == 0xB000 ? 13 : 7); }
+void CursorOff() { SetCursorShape(14, 0); }

@@ -1,0 +1,106 @@
+#include "screen/screen_writer.h"
+
+#include "console/platform.h"
+
+uint16_t VideoSegment = 0xB800;
+uint8_t SnowCheck = 0;
+
+namespace {
+
+constexpr uint16_t CgaStatusPort = 0x3DA;
+constexpr uint16_t CgaModePort = 0x3D8;
+constexpr uint8_t VerticalRetrace = 0x08;
+constexpr uint8_t HorizontalRetrace = 0x01;
+
+// Stores a cell only inside a retrace interval, so a CGA card shows no snow.
+void WaitForRetrace() {
+  for (;;) {
+    const uint8_t status = PortIn(CgaStatusPort);
+    if (status & VerticalRetrace) return;
+    if (!(status & HorizontalRetrace)) break;
+  }
+  while (!(PortIn(CgaStatusPort) & HorizontalRetrace)) {
+  }
+}
+
+void SetBlinkBit(uint8_t bl) {
+  Registers regs;
+  regs.AX = 0x1003;
+  regs.SetBL(bl);
+  Intr(0x10, regs);
+}
+
+}  // namespace
+
+uint8_t GetVideoMode() {
+  Registers regs;
+  regs.SetAH(0x0F);
+  Intr(0x10, regs);
+  return regs.AL();
+}
+
+void DetectDisplay() {
+  if (GetVideoMode() == 7) {
+    VideoSegment = 0xB000;
+    SnowCheck = 0;
+  } else {
+    VideoSegment = 0xB800;
+    SnowCheck = IsEgaVga() ? 0 : 1;
+  }
+}
+
+bool IsColourDisplay() { return VideoSegment == 0xB800; }
+
+bool IsEgaVga() {
+  Registers regs;
+  regs.AX = 0x1C00;
+  regs.CX = 0x0007;
+  Intr(0x10, regs);
+  if (regs.AL() == 0x1C) return true;
+
+  regs = Registers();
+  regs.AX = 0x1200;
+  regs.SetBL(0x32);
+  Intr(0x10, regs);
+  if (regs.AL() == 0x12) return true;
+
+  regs = Registers();
+  regs.SetAH(0x12);
+  regs.SetBL(0x10);
+  regs.CX = 0xFFFF;
+  Intr(0x10, regs);
+  return regs.CX != 0xFFFF;
+}
+
+void WriteAt(uint8_t column, uint8_t row, uint8_t attr, TextRef text) {
+  uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
+  if (text.Length == 0) return;
+  for (uint8_t i = 0; i < text.Length; ++i) {
+    const uint16_t cell = static_cast<uint16_t>((attr << 8) | text.Chars[i]);
+    if (SnowCheck) {
+      DisableInterrupts();
+      WaitForRetrace();
+      PokeWord(VideoSegment, offset, cell);
+      EnableInterrupts();
+    } else {
+      PokeWord(VideoSegment, offset, cell);
+    }
+    offset = static_cast<uint16_t>(offset + 2);
+  }
+}
+
+ShortString<255> Replicate(uint8_t ch, uint8_t count) {
+  ShortString<255> text;
+  for (uint8_t i = 0; i < count; ++i) text.Append(ch);
+  return text;
+}
+
+void BlinkOff(uint8_t displayType) {
+  if (displayType == 2) PortOut(CgaModePort, 0x09);
+  if (displayType == 3) SetBlinkBit(0x00);
+}
+
+void BlinkOn(uint8_t displayType) {
+  if (displayType == 2) PortOut(CgaModePort, 0x29);
+  if (displayType == 3) SetBlinkBit(0x01);
+}

@@ -1,0 +1,3 @@
+#include "viewer/help_screen.h"
+
+void ShowHelp(ViewerState&) {}

@@ -1,0 +1,21 @@
+// Puts document lines on the text rows 2..24, turning the markup into cells:
+// a TAB is 8 blanks, style codes switch the colour, link targets are hidden.
+#pragma once
+
+#include <stdint.h>
+
+#include "viewer/viewer_state.h"
+
+constexpr uint8_t FirstTextRow = 2;
+constexpr uint8_t LastTextRow = 24;
+constexpr uint8_t TextRows = 23;
+constexpr uint8_t UpKey = 72;
+
+// Draws the line at DrawPos on Row (or a blank row past the last line);
+// advances DrawPos and LineNo.
+void DrawLine(ViewerState& state, uint8_t row);
+// Before it the caller sets LineNo to the wanted top line minus 1 and
+// DrawPos to that line's start.
+void DrawPage(ViewerState& state);
+// Moves rows 2..24 down one row (Insert) or up one row.
+void ScrollText(bool insert);

@@ -1,0 +1,124 @@
+#include "viewer/run_viewer.h"
+
+#include "console/console.h"
+#include "console/numbers.h"
+#include "console/params.h"
+#include "document/build_index.h"
+#include "screen/cursor.h"
+#include "screen/screen_writer.h"
+#include "viewer/colour_schemes.h"
+#include "viewer/main_loop.h"
+#include "viewer/renderer.h"
+#include "viewer/status_line.h"
+
+uint8_t DisplayType = 1;
+int32_t ColourParam = 0;
+int16_t ValCode = 0;
+ShortString<SearchCapacity> SearchText;
+uint16_t EntryAccepted = 0;
+bool InsertMode = true;
+
+namespace {
+
+// Static rather than on the stack: its line table alone takes 14,000 bytes.
+ViewerState State;
+
+constexpr uint8_t TitleRow = 1;
+constexpr uint8_t LastSchemeNumber = SchemeCount - 1;
+
+[[noreturn]] void RefuseColourParameter() {
+  WriteLineEnd();
+  WriteText("Valid colours 0..");
+  WriteNumber(LastSchemeNumber, 0);
+  WriteLineEnd();
+  Halt(0);
+}
+
+void TakeColourParameter(ViewerState& state) {
+  if (ParamCount() != 1) return;
+  state.ParamText = ParamStr(1);
+  ColourParam = TextToNumber(state.ParamText, ValCode);
+  if (ValCode > 0 || ColourParam < 0 || ColourParam > LastSchemeNumber) RefuseColourParameter();
+  SetColourScheme(static_cast<uint8_t>(ColourParam));
+}
+
+}  // namespace
+
+ViewerState& CurrentViewerState() { return State; }
+
+void ProgramEntry(DocumentBlock& block) {
+  StartConsole();
+  DetectDisplay();
+  StartCursor();
+  RunViewer(block);
+}
+
+void RunViewer(DocumentBlock& block) {
+  ViewerState& state = State;
+  state.Block = &block;
+  SearchText.Clear();
+  state.SavedAttr = CurrentAttr;
+  // Read before the first key only by the first page's Up-key test.
+  state.LastKey = 0;
+
+  TextModeColour80();
+  if (!IsColourDisplay())
+    DisplayType = 1;
+  else
+    DisplayType = IsEgaVga() ? 3 : 2;
+  BlinkOff(DisplayType);
+  if (IsColourDisplay()) {
+    NormalAttr = block.BlockNormalAttr;
+    HighlightAttr = block.BlockHighlightAttr;
+    StatusAttr = block.BlockStatusAttr;
+  } else {
+    SetColourScheme(0);
+  }
+  TakeColourParameter(state);
+  CursorOff();
+  state.PageLength = 66;
+  InsertMode = true;
+  EntryAccepted = 0;
+
+  BuildIndex(state);
+  // With no match yet, a repeated find searches the whole body.
+  state.FoundPos = static_cast<uint16_t>(state.BodyStart - 1);
+  if (state.BodyStart > 1) DrawTitle(state);
+  ShowStatusLine(state);
+  state.LineNo = 0;
+  DrawPage(state);
+  MainLoop(state);
+}
+
+void DrawTitle(ViewerState& state) {
+  constexpr uint16_t LastColumn = 80;
+  state.Column = 1;
+  // The screen writer does not clip, so the title stops at the row's end
+  // rather than running on into the text rows.
+  for (state.ScanPos = 2; state.ScanPos + 2 <= state.BodyStart && state.Column < LastColumn;
+       ++state.ScanPos) {
+    const uint8_t ch = state.Byte(state.ScanPos);
+    if (ch == TAB) {
+      const uint16_t room = static_cast<uint16_t>(LastColumn - state.Column);
+      WriteAt(static_cast<uint8_t>(state.Column), TitleRow, StatusAttr,
+              Replicate(' ', static_cast<uint8_t>(room < 8 ? room : 8)));
+      state.Column = static_cast<uint16_t>(state.Column + 8);
+    } else {
+      WriteAt(static_cast<uint8_t>(state.Column), TitleRow, StatusAttr, TextRef(&ch, 1));
+      ++state.Column;
+    }
+  }
+  if (state.Column <= LastColumn)
+    WriteAt(static_cast<uint8_t>(state.Column), TitleRow, StatusAttr,
+            Replicate(' ', static_cast<uint8_t>(LastColumn + 1 - state.Column)));
+  WriteAt(LastColumn, TitleRow, StatusAttr, " ");
+}
+
+void Shutdown(ViewerState& state) {
+  BlinkOn(DisplayType);
+  CurrentAttr = state.SavedAttr;
+  for (uint8_t row = 1; row <= 25; ++row) WriteAt(1, row, CurrentAttr, Replicate(' ', 80));
+  SetCursorPos(1, 1);
+  CursorOn();
+  Halt(0);
+}

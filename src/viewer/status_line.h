@@ -1,0 +1,15 @@
+// Row 25: the key summary, the More/End field and the bottom line's number,
+// and the timed messages that borrow the row.
+#pragma once
+
+#include "console/short_string.h"
+#include "viewer/viewer_state.h"
+
+constexpr uint8_t StatusRow = 25;
+constexpr uint8_t MessageAttr = 0xF0;
+constexpr uint16_t MessageMilliseconds = 2000;
+
+void ShowStatusLine(const ViewerState& state);
+void ShowPosition(const ViewerState& state);
+// Text on row 25 for two seconds, then the key summary again.
+void ShowMessage(const ViewerState& state, TextRef text);

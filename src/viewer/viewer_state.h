@@ -1,0 +1,57 @@
+// The one record of a viewing run, and the few program-wide values that
+// several subsystems share.
+#pragma once
+
+#include <stdint.h>
+
+#include "console/short_string.h"
+#include "document/document_block.h"
+
+constexpr uint16_t LineTableSize = 7000;
+constexpr uint16_t EndSentinel = 0xFFF0;
+constexpr uint8_t MenuCapacity = 9;
+constexpr uint8_t SearchCapacity = 28;
+
+struct ViewerState {
+  // Indexed 1..9; entry 0 is unused.
+  uint16_t MenuPos[MenuCapacity + 1];
+  uint8_t PageLength;
+  bool Searching;
+  // Indexed 1..7000; entry 0 is unused.
+  uint16_t LineStart[LineTableSize + 1];
+  uint8_t LastKey;
+  ShortString<255> ParamText;
+  uint16_t DocLast;
+  uint16_t DrawPos;
+  uint16_t LastLine;
+  uint16_t ScanPos;
+  uint16_t LineNo;
+  uint16_t LineCounter;
+  // The block whose text is shown; its flags are written during the run.
+  DocumentBlock* Block;
+  uint16_t Column;
+  uint16_t BodyStart;
+  uint16_t PageNo;
+  uint8_t SavedAttr;
+  bool LineOpen;
+  uint8_t SearchLen;
+  uint16_t MatchIndex;
+  uint16_t FoundPos;
+
+  // Document byte at position p (1-based). Outside the text area 1..10000
+  // it reads as the blank that follows every document, so that no scan of a
+  // malformed block can read beyond it.
+  uint8_t Byte(uint16_t p) const {
+    return (p >= 1 && p <= TextCapacity) ? Block->Text[p - 1] : static_cast<uint8_t>(' ');
+  }
+};
+
+// 1 monochrome, 2 colour without EGA/VGA, 3 EGA or VGA.
+extern uint8_t DisplayType;
+extern int32_t ColourParam;
+// Error position of the last decimal conversion.
+extern int16_t ValCode;
+extern ShortString<SearchCapacity> SearchText;
+// Accepted flag of the most recent line-editor entry.
+extern uint16_t EntryAccepted;
+extern bool InsertMode;
