@@ -101,7 +101,7 @@ void Machine::Interrupt(uint8_t number, Registers& regs) {
     default:
       break;
   }
-  biosCalls_.push_back(BiosCall{number, in, regs});
+  if (recording_) biosCalls_.push_back(BiosCall{number, in, regs});
 }
 
 void Machine::VideoService(Registers& regs) {
@@ -213,7 +213,7 @@ uint8_t Machine::In(uint16_t port) {
 
 void Machine::Out(uint16_t port, uint8_t value) {
   ++activity_;
-  portWrites_.push_back(PortWrite{port, value});
+  if (recording_) portWrites_.push_back(PortWrite{port, value});
   if (port == CgaModePort && kind_ == DisplayKind::Cga) blink_ = (value & CgaBlinkBit) != 0;
 }
 

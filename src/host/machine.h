@@ -96,6 +96,9 @@ class Machine {
   void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
   void SetPrinter(PrinterPort* printer) { printer_ = printer; }
   void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
+  // Whether BIOS calls and port writes are kept for inspection; a long
+  // session in a terminal keeps none.
+  void SetRecording(bool recording) { recording_ = recording; }
   // The screen as the program finds it when it starts: every cell this
   // character and attribute, the cursor at (Column, Row), 1-based.
   void FillScreen(Cell cell);
@@ -175,6 +178,7 @@ class Machine {
   uint64_t activity_ = 0;
   uint64_t activityAtLastEmptyPoll_ = ~uint64_t{0};
 
+  bool recording_ = true;
   std::vector<PortWrite> portWrites_;
   std::vector<BiosCall> biosCalls_;
   uint64_t statusReads_ = 0;

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   RealClock clock;
   Machine machine(Terminal::ChooseDisplayKind(), terminal, clock);
   machine.SetPresenter(&terminal);
+  machine.SetRecording(false);
   machine.SetParams(std::vector<std::string>(argv + 1, argv + argc));
 
   int exitCode = 0;
