@@ -70,10 +70,10 @@ constexpr uint8_t CR = 13;
 constexpr uint8_t TAB = 9;
 constexpr uint8_t LinkMarker = 0x0F;
 
-inline uint16_t DocLengthOf(const DocumentBlock& block) {
+constexpr uint16_t DocLengthOf(const DocumentBlock& block) {
   return static_cast<uint16_t>(block.DocLength[0] | (block.DocLength[1] << 8));
 }
-inline void SetDocLength(DocumentBlock& block, uint16_t length) {
+constexpr void SetDocLength(DocumentBlock& block, uint16_t length) {
   block.DocLength[0] = static_cast<uint8_t>(length & 0xFF);
   block.DocLength[1] = static_cast<uint8_t>(length >> 8);
 }
