@@ -1,175 +1,388 @@
 #include "builder/markup.h"
 
+#include <array>
 #include <map>
+#include <string>
+#include <vector>
 
-#include "document/code_page.h"
+#include "builder/char_bytes.h"
+#include "builder/markup_words.h"
+#include "builder/source_text.h"
+#include "document/document_block.h"
+#include "viewer/colour_schemes.h"
 
 namespace {
 
-struct PendingLink {
-  size_t Offset;  // where the target digits go
-  std::string Anchor;
-  int Line, Column;
+bool IsAllDigits(const std::string& word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsAnchorName(const std::string& word) {
+  return !word.empty() && word.find_first_not_of(
+                              "abcdefghijklmnopqrstuvwxyz"
+                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                              "0123456789_-.") == std::string::npos;
+}
+
+// A number within [0, limit], or -1.
+int SmallNumber(const std::string& word, int limit) {
+  if (!IsAllDigits(word) || word.size() > 5) return -1;
+  const int value = std::stoi(word);
+  return value <= limit ? value : -1;
+}
+
+// One or two hexadecimal digits, with or without "0x"; -1 if not.
+int HexByte(std::string word) {
+  if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) word.erase(0, 2);
+  if (word.empty() || word.size() > 2 ||
+      word.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return -1;
+  return std::stoi(word, nullptr, 16);
+}
+
+struct Anchor {
+  int Line;
+  SourcePos Pos;
 };
 
-class Compiler {
+struct PendingLink {
+  size_t InsertAt;  // index in the text where the target digits go
+  std::string Target;
+  SourcePos Pos;
+};
+
+struct OpenStyle {
+  bool Open = false;
+  bool Reported = false;
+  SourcePos Pos;
+};
+
+class MarkupCompiler {
  public:
-  explicit Compiler(std::string_view source) : src_(source) {}
+  explicit MarkupCompiler(std::string_view source) { chars_ = DecodeSource(source, doc_.Messages); }
 
   CompiledDocument Run() {
-    while (pos_ < src_.size()) Step();
+    while (at_ < chars_.size()) Step();
+    if (lineBytes_ || lineAnchor_) ReportOpenStyles();
     ResolveLinks();
+    CheckDocument(doc_.Text, doc_.LeftMargin, doc_.Messages);
     return std::move(doc_);
   }
 
  private:
-  void Error(std::string message) { doc_.Diagnostics.push_back({line_, column_, true, message}); }
+  void Error(SourcePos pos, std::string message) {
+    doc_.Messages.push_back({pos, Severity::Error, std::move(message)});
+  }
+  void Warn(SourcePos pos, std::string message) {
+    doc_.Messages.push_back({pos, Severity::Warning, std::move(message)});
+  }
 
-  // The body line that the next byte falls on (1 for the first body line).
-  int BodyLine() const { return bodyLine_; }
+  TextPlace Place() const { return inTitle_ ? TextPlace::Title : TextPlace::Body; }
 
-  void Emit(uint8_t b) {
-    doc_.Text.push_back(b);
-    if (b == 13) ++bodyLine_;
+  void Emit(uint8_t byte, SourcePos pos) {
+    if (doc_.Text.Bytes.empty() && !haveTitle_ && IsHeaderFlag(byte))
+      Error(pos, std::string("the document would begin with \"") + static_cast<char>(byte) +
+                     "\", which makes its first line a title line; write {title " +
+                     static_cast<char>(byte) + "} to mean that, or begin with another character");
+    doc_.Text.Add(byte, pos);
+    lineBytes_ = true;
+    if (!inTitle_) TrackStyle(byte, pos);
+  }
+
+  void TrackStyle(uint8_t byte, SourcePos pos) {
+    const StyleWord* style = StyleOfByte(byte);
+    if (style == nullptr) return;
+    OpenStyle& state = styles_[static_cast<size_t>(style->Style)];
+    state.Open = style->On;
+    state.Reported = false;
+    state.Pos = pos;
   }
 
   void Step() {
-    const unsigned char c = static_cast<unsigned char>(src_[pos_]);
-    if (c == '\r') {
-      Advance(1);
-      return;
-    }
-    if (c == '\n') {
-      Advance(1);
-      Emit(13);
-      ++line_;
-      column_ = 1;
-      return;
-    }
-    if (c == '{') {
-      if (pos_ + 1 < src_.size() && src_[pos_ + 1] == '{') {
-        Advance(2);
-        Emit('{');
-        return;
+    const SourceChar& c = chars_[at_];
+    if (c.CodePoint == '\n') {
+      EndLine(c.Pos);
+      ++at_;
+    } else if (c.CodePoint == static_cast<uint32_t>(MarkupOpen)) {
+      if (at_ + 1 < chars_.size() && chars_[at_ + 1].CodePoint == c.CodePoint) {
+        Emit(static_cast<uint8_t>(MarkupOpen), c.Pos);
+        at_ += 2;
+      } else {
+        Markup();
       }
-      Markup();
-      return;
+    } else {
+      const ByteOrProblem b = ByteOfChar(c.CodePoint, Place());
+      if (b.Byte < 0)
+        Error(c.Pos, b.Problem);
+      else
+        Emit(static_cast<uint8_t>(b.Byte), c.Pos);
+      ++at_;
     }
-    EmitUtf8();
   }
 
-  void Advance(size_t n) {
-    pos_ += n;
-    column_ += static_cast<int>(n);
+  void EndLine(SourcePos pos) {
+    if (inTitle_) {
+      Emit(CR, pos);
+      inTitle_ = false;
+    } else if (lineSetting_ && !lineBytes_ && !lineAnchor_) {
+      // A line of settings only is not part of the document.
+    } else {
+      ReportOpenStyles();
+      Emit(CR, pos);
+      ++bodyLine_;
+    }
+    lineBytes_ = lineSetting_ = lineAnchor_ = false;
   }
 
-  void EmitUtf8() {
-    const unsigned char c = static_cast<unsigned char>(src_[pos_]);
-    uint32_t cp = c;
-    size_t len = 1;
-    if (c >= 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else if (c >= 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0x80) {
-      Error("not UTF-8 text");
-      pos_ += 1;
-      return;
+  void ReportOpenStyles() {
+    static constexpr const char* names[] = {"{u}", "{b}", "{i}"};
+    for (size_t s = 0; s < styles_.size(); ++s) {
+      OpenStyle& state = styles_[s];
+      if (!state.Open || state.Reported) continue;
+      state.Reported = true;
+      Warn(state.Pos, std::string(names[s]) +
+                          " is still on at the end of the line; the emphasis runs on into the "
+                          "next lines");
     }
-    for (size_t i = 1; i < len && pos_ + i < src_.size(); ++i)
-      cp = (cp << 6) | (static_cast<unsigned char>(src_[pos_ + i]) & 0x3F);
-    pos_ += len;
-    const int b = cp == '\t' ? 9 : ByteOfGlyph(cp);
-    if (b < 0)
-      Error("character has no code page 437 byte");
-    else
-      Emit(static_cast<uint8_t>(b));
-    ++column_;
   }
 
   void Markup() {
-    const size_t close = src_.find('}', pos_);
-    if (close == std::string_view::npos) {
-      Error("markup without a closing brace");
-      pos_ = src_.size();
+    const SourcePos open = chars_[at_].Pos;
+    size_t close = at_ + 1;
+    while (close < chars_.size() && chars_[close].CodePoint != static_cast<uint32_t>(MarkupClose) &&
+           chars_[close].CodePoint != '\n')
+      ++close;
+    if (close >= chars_.size() || chars_[close].CodePoint == '\n') {
+      Error(open, "\"{\" opens markup that is not closed on its line; write {{ for a brace");
+      at_ = close;
       return;
     }
-    const std::string body(src_.substr(pos_ + 1, close - pos_ - 1));
-    const int startColumn = column_;
-    Advance(close - pos_ + 1);
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < body.size()) {
-      while (i < body.size() && body[i] == ' ') ++i;
-      size_t j = i;
-      while (j < body.size() && body[j] != ' ') ++j;
-      if (j > i) words.push_back(body.substr(i, j - i));
-      i = j;
+    std::vector<std::string> words(1);
+    for (size_t k = at_ + 1; k < close; ++k) {
+      const uint32_t cp = chars_[k].CodePoint;
+      if (cp == ' ' || cp == '\t') {
+        if (!words.back().empty()) words.emplace_back();
+      } else {
+        AppendUtf8(words.back(), cp);
+      }
     }
+    if (words.back().empty()) words.pop_back();
+    at_ = close + 1;
     if (words.empty()) {
-      Error("empty markup");
+      Error(open, "empty markup {}; write {{ for a brace");
       return;
     }
-    const std::string& w = words[0];
-    static const std::map<std::string, uint8_t> styles = {{"u", 3},  {"/u", 4}, {"b", 6},
-                                                          {"/b", 5}, {"i", 16}, {"/i", 17}};
-    if (auto s = styles.find(w); s != styles.end()) {
-      Emit(s->second);
-    } else if (w == "title") {
-      const char flag = words.size() > 1 ? words[1][0] : '#';
-      Emit(flag == 'f' || flag == 'p' ? static_cast<uint8_t>(flag) : '#');
-      bodyLine_ = 0;
-    } else if (w[0] == '#') {
-      anchors_[w.substr(1)] = BodyLine();
-    } else if (w == "link" && words.size() == 3 && words[1].size() == 1) {
-      Emit(static_cast<uint8_t>(words[1][0]));
-      Emit(15);
-      links_.push_back({doc_.Text.size(), words[2], line_, startColumn});
-    } else if (w[0] == 'x' && w.size() == 3) {
-      Emit(static_cast<uint8_t>(std::stoi(w.substr(1), nullptr, 16)));
-    } else if (w == "margin" && words.size() == 2) {
-      doc_.LeftMargin = static_cast<uint8_t>(std::stoi(words[1]));
-    } else {
-      Error("unknown markup {" + body + "}");
-    }
+    Command(words, open);
   }
 
-  void ResolveLinks() {
-    // Insert from the back so earlier offsets stay valid.
-    for (auto it = links_.rbegin(); it != links_.rend(); ++it) {
-      int target = 0;
-      if (auto a = anchors_.find(it->Anchor); a != anchors_.end())
-        target = a->second;
-      else if (!it->Anchor.empty() && it->Anchor.find_first_not_of("0123456789") == std::string::npos)
-        target = std::stoi(it->Anchor);
+  void Command(const std::vector<std::string>& words, SourcePos pos) {
+    const std::string& word = words[0];
+    for (const StyleWord& style : StyleWords) {
+      if (word != style.Word) continue;
+      if (words.size() != 1)
+        Error(pos, "{" + word + "} takes nothing after it");
+      else if (inTitle_)
+        Error(pos, "the title line shows no emphasis; {" + word + "} cannot stand in it");
       else
-        doc_.Diagnostics.push_back({it->Line, it->Column, true, "unknown anchor " + it->Anchor});
-      const std::string digits = std::to_string(target);
-      doc_.Text.insert(doc_.Text.begin() + static_cast<long>(it->Offset), digits.begin(),
-                       digits.end());
+        Emit(style.Byte, pos);
+      return;
     }
+    if (word == "title") return Title(words, pos);
+    if (word[0] == '#') return AnchorHere(word.substr(1), pos);
+    if (word == "link") return Link(words, pos);
+    if (word == "margin") return Margin(words, pos);
+    if (word == "scheme") return Scheme(words, pos);
+    if (word == "colours" || word == "colors") return Colours(words, pos);
+    if (word[0] == 'x' && words.size() == 1) return RawByte(word, pos);
+    Error(pos, "unknown markup {" + word + "}; write {{ for a brace");
   }
 
-  std::string_view src_;
-  size_t pos_ = 0;
-  int line_ = 1, column_ = 1;
-  int bodyLine_ = 1;
+  void Title(const std::vector<std::string>& words, SourcePos pos) {
+    if (haveTitle_ || !doc_.Text.Bytes.empty()) {
+      Error(pos, "{title} must open the document, before any text");
+      return;
+    }
+    uint8_t flag = '#';
+    if (words.size() > 2) {
+      Error(pos, "write the title as {title FLAG}TEXT");
+      return;
+    }
+    if (words.size() == 2) {
+      const TitleFlagWord* found = nullptr;
+      for (const TitleFlagWord& f : TitleFlagWords)
+        if (words[1] == f.Word || words[1] == f.LongWord) found = &f;
+      if (found == nullptr) {
+        Error(pos, "unknown title flag \"" + words[1] +
+                       "\"; use # (no printing), p (printer) or f (printer or file)");
+        return;
+      }
+      flag = found->Flag;
+    }
+    haveTitle_ = inTitle_ = true;
+    Emit(flag, pos);
+  }
+
+  void AnchorHere(const std::string& name, SourcePos pos) {
+    if (inTitle_) {
+      Error(pos, "an anchor names a body line; the title line has no number");
+      return;
+    }
+    if (!IsAnchorName(name) || IsAllDigits(name)) {
+      Error(pos, "\"" + name +
+                     "\" is not an anchor name: use letters, digits, \"-\", \"_\" and \".\", "
+                     "not a number alone");
+      return;
+    }
+    const auto [it, added] = anchors_.try_emplace(name, Anchor{bodyLine_, pos});
+    if (!added) {
+      Error(pos, "the anchor \"" + name + "\" is already defined at line " +
+                     std::to_string(it->second.Pos.Line));
+      return;
+    }
+    lineAnchor_ = true;
+  }
+
+  void Link(const std::vector<std::string>& words, SourcePos pos) {
+    if (words.size() != 3) {
+      Error(pos,
+            "write a link as {link DIGIT TARGET}: the label digit, then an anchor name or a "
+            "line number");
+      return;
+    }
+    if (inTitle_) {
+      Error(pos, "a link cannot stand in the title line");
+      return;
+    }
+    const std::string& label = words[1];
+    if (label.size() != 1 || label[0] < '1' || label[0] > '9') {
+      Error(pos, "the label of a link is one digit from 1 to 9, not \"" + label + "\"");
+      return;
+    }
+    Emit(static_cast<uint8_t>(label[0]), pos);
+    Emit(LinkMarker, pos);
+    links_.push_back({doc_.Text.Bytes.size(), words[2], pos});
+  }
+
+  void Margin(const std::vector<std::string>& words, SourcePos pos) {
+    const int value = words.size() == 2 ? SmallNumber(words[1], MaxLeftMargin) : -1;
+    if (value < 0) {
+      Error(pos, "write the margin as {margin N}, N from 0 to " + std::to_string(MaxLeftMargin));
+      return;
+    }
+    Setting(marginAt_, "margin", pos);
+    doc_.LeftMargin = static_cast<uint8_t>(value);
+  }
+
+  void Scheme(const std::vector<std::string>& words, SourcePos pos) {
+    const int value = words.size() == 2 ? SmallNumber(words[1], SchemeCount - 1) : -1;
+    if (value < 0) {
+      Error(pos,
+            "write a colour scheme as {scheme N}, N from 0 to " + std::to_string(SchemeCount - 1));
+      return;
+    }
+    Setting(coloursAt_, "colours", pos);
+    const ColourScheme& scheme = ColourSchemes[value];
+    doc_.NormalAttr = scheme.Normal;
+    doc_.HighlightAttr = scheme.Highlight;
+    doc_.StatusAttr = scheme.Status;
+  }
+
+  void Colours(const std::vector<std::string>& words, SourcePos pos) {
+    std::array<int, 3> attr{-1, -1, -1};
+    if (words.size() == 4)
+      for (size_t k = 0; k < 3; ++k) attr[k] = HexByte(words[k + 1]);
+    if (attr[0] < 0 || attr[1] < 0 || attr[2] < 0) {
+      Error(pos,
+            "write the colours as {colours TEXT EMPHASIS STATUS}, three attributes in "
+            "hexadecimal such as {colours 07 0E 70}");
+      return;
+    }
+    Setting(coloursAt_, "colours", pos);
+    doc_.NormalAttr = static_cast<uint8_t>(attr[0]);
+    doc_.HighlightAttr = static_cast<uint8_t>(attr[1]);
+    doc_.StatusAttr = static_cast<uint8_t>(attr[2]);
+  }
+
+  void Setting(SourcePos& earlier, const char* what, SourcePos pos) {
+    if (earlier.Line > 0)
+      Warn(pos, std::string("this replaces the ") + what + " set at line " +
+                    std::to_string(earlier.Line));
+    earlier = pos;
+    lineSetting_ = true;
+  }
+
+  void RawByte(const std::string& word, SourcePos pos) {
+    const int value = word.size() == 3 ? HexByte(word.substr(1)) : -1;
+    if (value < 0) {
+      Error(pos, "write a raw byte as {xHH}, two hexadecimal digits");
+      return;
+    }
+    if (value == CR) {
+      Error(pos, "{x0D} is the line end; start a new line instead");
+      return;
+    }
+    Emit(static_cast<uint8_t>(value), pos);
+  }
+
+  // Links may name anchors further down, so the target digits go in last.
+  void ResolveLinks() {
+    const int lastLine = FactsOf(doc_.Text.Bytes).LastLine;
+    DocumentText merged;
+    merged.Bytes.reserve(doc_.Text.Bytes.size() + 4 * links_.size());
+    size_t copied = 0;
+    for (const PendingLink& link : links_) {
+      for (; copied < link.InsertAt; ++copied)
+        merged.Add(doc_.Text.Bytes[copied], doc_.Text.Origins[copied]);
+      const int line = TargetLine(link, lastLine);
+      if (line <= 0) continue;
+      for (char digit : std::to_string(line)) merged.Add(static_cast<uint8_t>(digit), link.Pos);
+      if (copied < doc_.Text.Bytes.size() && doc_.Text.Bytes[copied] >= '0' &&
+          doc_.Text.Bytes[copied] <= '9')
+        Error(doc_.Text.Origins[copied],
+              "a digit right after a link would join its target's line number; put a blank or "
+              "a style code between them");
+    }
+    for (; copied < doc_.Text.Bytes.size(); ++copied)
+      merged.Add(doc_.Text.Bytes[copied], doc_.Text.Origins[copied]);
+    doc_.Text = std::move(merged);
+  }
+
+  int TargetLine(const PendingLink& link, int lastLine) {
+    int line = 0;
+    if (IsAllDigits(link.Target)) {
+      line = link.Target.size() > 5 ? lastLine + 1 : std::stoi(link.Target);
+    } else {
+      const auto anchor = anchors_.find(link.Target);
+      if (anchor == anchors_.end()) {
+        Error(link.Pos, "no anchor \"" + link.Target + "\"; write {#" + link.Target +
+                            "} on the line it names");
+        return 0;
+      }
+      line = anchor->second.Line;
+    }
+    if (line < 1 || line > lastLine) {
+      Error(link.Pos, "the link goes to line " + std::to_string(line) + ", but the document has " +
+                          (lastLine == 0 ? std::string("no lines")
+                                         : "lines 1 to " + std::to_string(lastLine)));
+      return 0;
+    }
+    return line;
+  }
+
+  std::vector<SourceChar> chars_;
+  size_t at_ = 0;
   CompiledDocument doc_;
-  std::map<std::string, int> anchors_;
+  bool haveTitle_ = false, inTitle_ = false;
+  bool lineBytes_ = false, lineSetting_ = false, lineAnchor_ = false;
+  int bodyLine_ = 1;
+  std::array<OpenStyle, 3> styles_;
+  std::map<std::string, Anchor> anchors_;
   std::vector<PendingLink> links_;
+  SourcePos marginAt_, coloursAt_;
 };
 
 }  // namespace
 
-bool CompiledDocument::HasErrors() const {
-  for (const auto& d : Diagnostics)
-    if (d.IsError) return true;
-  return false;
+CompiledDocument CompileMarkup(std::string_view source) {
+  return MarkupCompiler(source).Run();
 }
-
-CompiledDocument CompileSource(std::string_view source) { return Compiler(source).Run(); }

@@ -1,30 +1,11 @@
-// Turns an author's source (UTF-8 text with brace markup) into the bytes of
-// a document block: code page 437 text with CR line ends, style codes, link
-// markers and resolved link targets.
+// Turns an author's source into a document: UTF-8 text in which "{" opens
+// markup (titles, emphasis, anchors, links, raw bytes, settings) and "{{"
+// stands for the brace. Everything else passes through as it is, each
+// character becoming its code page 437 byte and each line end a CR.
 #pragma once
 
-#include <stdint.h>
-
-#include <string>
 #include <string_view>
-#include <vector>
 
-struct Diagnostic {
-  int Line = 0;
-  int Column = 0;
-  bool IsError = true;
-  std::string Message;
-};
+#include "builder/compiled_document.h"
 
-struct CompiledDocument {
-  std::vector<uint8_t> Text;
-  uint8_t LeftMargin = 0;
-  uint8_t StatusAttr = 0x70;
-  uint8_t NormalAttr = 0x07;
-  uint8_t HighlightAttr = 0x0E;
-  std::vector<Diagnostic> Diagnostics;
-
-  bool HasErrors() const;
-};
-
-CompiledDocument CompileSource(std::string_view source);
+CompiledDocument CompileMarkup(std::string_view source);

@@ -1,0 +1,20 @@
+// A document as the builder makes it from a source: the text of the block,
+// the settings that go beside it, and what the author should hear about.
+#pragma once
+
+#include <stdint.h>
+
+#include "builder/diagnostic.h"
+#include "builder/document_check.h"
+#include "document/stored_values.h"
+
+struct CompiledDocument {
+  DocumentText Text;
+  uint8_t LeftMargin = 0;
+  uint8_t NormalAttr = StoredNormalAttr;
+  uint8_t HighlightAttr = StoredHighlightAttr;
+  uint8_t StatusAttr = StoredStatusAttr;
+  Diagnostics Messages;
+
+  bool HasErrors() const { return ::HasErrors(Messages); }
+};

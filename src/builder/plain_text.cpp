@@ -1,0 +1,49 @@
+#include "builder/plain_text.h"
+
+#include "builder/char_bytes.h"
+#include "builder/source_text.h"
+#include "document/document_block.h"
+
+namespace {
+
+// The title comes from the command line: its characters have no place in
+// the file, so they are reported at line 0.
+void AddTitle(CompiledDocument& doc, const PlainOptions& options) {
+  const SourcePos commandLine{0, 0};
+  doc.Text.Add(options.Flag, commandLine);
+  Diagnostics ignored;
+  for (const SourceChar& c : DecodeSource(options.Title, ignored)) {
+    const ByteOrProblem b = ByteOfChar(c.CodePoint, TextPlace::Title);
+    if (c.CodePoint == '\n' || b.Byte < 0)
+      doc.Messages.push_back(
+          {commandLine, Severity::Error,
+           "the title cannot hold " + (c.CodePoint == '\n' ? "a line end" : b.Problem)});
+    else
+      doc.Text.Add(static_cast<uint8_t>(b.Byte), commandLine);
+  }
+  if (!ignored.empty())
+    doc.Messages.push_back({commandLine, Severity::Error, "the title is not UTF-8 text"});
+  doc.Text.Add(CR, commandLine);
+}
+
+}  // namespace
+
+CompiledDocument CompilePlain(std::string_view source, const PlainOptions& options) {
+  CompiledDocument doc;
+  AddTitle(doc, options);
+  for (const SourceChar& c : DecodeSource(source, doc.Messages)) {
+    if (c.CodePoint == '\n') {
+      doc.Text.Add(CR, c.Pos);
+      continue;
+    }
+    const ByteOrProblem b = ByteOfChar(c.CodePoint, TextPlace::Body);
+    if (b.Byte < 0)
+      doc.Messages.push_back({c.Pos, Severity::Error, b.Problem});
+    else
+      doc.Text.Add(static_cast<uint8_t>(b.Byte), c.Pos);
+  }
+  // A file whose last line has no line end still shows that line whole.
+  if (doc.Text.Bytes.back() != CR) doc.Text.Add(CR, doc.Text.Origins.back());
+  CheckDocument(doc.Text, doc.LeftMargin, doc.Messages);
+  return doc;
+}

@@ -1,0 +1,83 @@
+#include "builder/source_text.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Length of the sequence a lead byte starts and the bits it carries; 0 for a
+// byte that cannot start one.
+int SequenceLength(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The code point at bytes[i..], or -1 when the bytes there are not UTF-8.
+long DecodeAt(std::string_view bytes, size_t i, int length) {
+  const uint8_t lead = static_cast<uint8_t>(bytes[i]);
+  if (length == 1) return lead;
+  if (i + static_cast<size_t>(length) > bytes.size()) return -1;
+  long cp = lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const uint8_t b = static_cast<uint8_t>(bytes[i + static_cast<size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  return cp;
+}
+
+}  // namespace
+
+std::vector<SourceChar> DecodeSource(std::string_view bytes, Diagnostics& diagnostics) {
+  std::vector<SourceChar> chars;
+  chars.reserve(bytes.size());
+  SourcePos pos{1, 1};
+  size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (i < bytes.size()) {
+    const uint8_t lead = static_cast<uint8_t>(bytes[i]);
+    const int length = SequenceLength(lead);
+    const long cp = length == 0 ? -1 : DecodeAt(bytes, i, length);
+    if (cp < 0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02X", lead);
+      diagnostics.push_back(
+          {pos, Severity::Error, std::string("byte ") + hex + " is not UTF-8 text"});
+      ++i;
+      ++pos.Column;
+      continue;
+    }
+    i += static_cast<size_t>(length);
+    if (cp == '\r' || cp == '\n') {
+      if (cp == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
+      chars.push_back({'\n', pos});
+      pos = {pos.Line + 1, 1};
+      continue;
+    }
+    chars.push_back({static_cast<uint32_t>(cp), pos});
+    ++pos.Column;
+  }
+  return chars;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
