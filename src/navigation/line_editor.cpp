@@ -1,6 +1,163 @@
 #include "navigation/line_editor.h"
 
-ShortString<255> EditLine(uint8_t, uint8_t, TextRef initialText, uint8_t, uint16_t& accepted) {
-  accepted = 0;
-  return ShortString<255>(initialText);
+#include "console/console.h"
+#include "document/stored_values.h"
+#include "screen/cursor.h"
+#include "screen/screen_writer.h"
+#include "viewer/colour_schemes.h"
+#include "viewer/run_viewer.h"
+
+namespace {
+
+constexpr uint8_t FieldAttr = MakeAttr(15, 1);
+constexpr uint8_t MaxFieldCells = 80;
+
+struct Field {
+  uint8_t Column;
+  uint8_t Row;
+  uint8_t MaxLength;
+  ShortString<255> Text;
+  // 1-based; at most one past the text and never past the field's last cell.
+  uint8_t CursorIndex;
+};
+
+// The block's set of typeable characters covers 32..127 only.
+bool IsFieldChar(uint8_t ch) {
+  const ViewerState& state = CurrentViewerState();
+  const uint8_t* set = state.Block ? state.Block->FieldChars : FieldCharSet.Bits + 4;
+  if (ch < 32 || ch > 127) return false;
+  return (set[(ch >> 3) - 4] >> (ch & 7)) & 1;
+}
+
+void PlaceCursor(const Field& field) {
+  SetCursorPos(static_cast<uint8_t>(field.Column + field.CursorIndex - 1), field.Row);
+}
+
+void DrawField(const Field& field) {
+  ShortString<MaxFieldCells> cells;
+  for (uint8_t i = 1; i <= field.MaxLength; ++i)
+    cells.Append(i <= field.Text.Length ? field.Text.At(i) : static_cast<uint8_t>(' '));
+  WriteAt(field.Column, field.Row, CurrentAttr, cells);
+}
+
+void DeleteAtCursor(Field& field) {
+  ShortString<255>& text = field.Text;
+  if (field.CursorIndex <= text.Length) {
+    for (uint8_t i = field.CursorIndex; i < text.Length; ++i) text.Chars[i - 1] = text.Chars[i];
+    --text.Length;
+  }
+  DrawField(field);
+}
+
+void TypeChar(Field& field, uint8_t ch) {
+  ShortString<255>& text = field.Text;
+  const uint8_t at = field.CursorIndex;
+  if (InsertMode) {
+    if (text.Length >= field.MaxLength) return;
+    for (uint8_t i = text.Length; i >= at; --i) text.Chars[i] = text.Chars[i - 1];
+    ++text.Length;
+  } else if (at > text.Length) {
+    ++text.Length;
+  }
+  text.Chars[at - 1] = ch;
+  if (at < field.MaxLength) ++field.CursorIndex;
+  DrawField(field);
+}
+
+void MoveLeft(Field& field) {
+  if (field.CursorIndex <= 1) return;
+  --field.CursorIndex;
+  DrawField(field);
+}
+
+void MoveRight(Field& field) {
+  if (field.CursorIndex >= field.MaxLength || field.CursorIndex > field.Text.Length) return;
+  ++field.CursorIndex;
+  DrawField(field);
+}
+
+void MoveHome(Field& field) {
+  field.CursorIndex = 1;
+  DrawField(field);
+}
+
+// After the last character, or on the last cell of a full field.
+uint8_t EndIndex(const Field& field) {
+  return field.Text.Length < field.MaxLength ? static_cast<uint8_t>(field.Text.Length + 1)
+                                             : field.MaxLength;
+}
+
+void MoveEnd(Field& field) {
+  field.CursorIndex = EndIndex(field);
+  DrawField(field);
+}
+
+void Backspace(Field& field) {
+  if (field.CursorIndex <= 1) return;
+  --field.CursorIndex;
+  DeleteAtCursor(field);
+}
+
+void ToggleInsert(Field&) {
+  InsertMode = !InsertMode;
+}
+
+struct KeyAction {
+  bool Extended;
+  uint8_t Code;
+  void (*Act)(Field&);
+};
+
+constexpr KeyAction KeyTable[] = {
+    {false, 8, Backspace},    {true, 75, MoveLeft}, {true, 77, MoveRight},
+    {true, 71, MoveHome},     {true, 79, MoveEnd},  {true, 83, DeleteAtCursor},
+    {true, 82, ToggleInsert},
+};
+
+constexpr uint8_t EnterKey = 13;
+constexpr uint8_t EscKey = 27;
+
+}  // namespace
+
+ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint8_t maxLength,
+                          uint16_t& accepted) {
+  if (maxLength < 1) maxLength = 1;
+  if (maxLength > MaxFieldCells) maxLength = MaxFieldCells;
+  const ShortString<255> savedText = initialText;
+  Field field{column, row, maxLength, savedText, 1};
+
+  CurrentAttr = FieldAttr;
+  CursorOn();
+  bool firstKeyPending = true;
+  DrawField(field);
+  field.CursorIndex = EndIndex(field);
+  PlaceCursor(field);
+
+  uint8_t key;
+  for (;;) {
+    key = GetKey();
+    const bool plain = !ExtendedKey;
+    if (firstKeyPending && plain && IsFieldChar(key)) {
+      field.Text.Clear();
+      field.CursorIndex = 1;
+      DrawField(field);
+    }
+    firstKeyPending = false;
+    if (plain && (key == EnterKey || key == EscKey)) break;
+    if (plain && IsFieldChar(key)) {
+      TypeChar(field, key);
+    } else {
+      for (const KeyAction& action : KeyTable)
+        if (action.Extended == ExtendedKey && action.Code == key) {
+          action.Act(field);
+          break;
+        }
+    }
+    PlaceCursor(field);
+  }
+
+  accepted = key == EnterKey ? 1 : 0;
+  CursorOff();
+  CurrentAttr = NormalAttr;
+  return key == EnterKey ? field.Text : savedText;
 }
