@@ -46,6 +46,11 @@ ShortString<255> PlatformParamStr(uint8_t number);
 
 [[noreturn]] void PlatformHalt(uint8_t exitCode);
 
+// The program is at work and will look for a key again soon: a host that
+// takes a key check repeated with nothing done in between for an idle wait
+// must not wait at the next one. Nothing to do on DOS.
+void PlatformBusy();
+
 // Files by name, as DOS offers them. Every call answers a DOS error code,
 // 0 for success: 2 file not found, 3 path not found, 4 too many open files,
 // 5 access denied, 6 invalid handle, 29 write fault (a short write).

@@ -1,11 +1,13 @@
-// Files for the core's text-file layer, on the host's file system.
-#include <errno.h>
+// Files for the core's text-file layer, on the host's file system. The
+// device "LPT1" goes to the host printer installed on the machine.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "console/platform.h"
+#include "host/dos_errors.h"
+#include "host/host_printer.h"
 #include "host/machine.h"
 
 namespace {
@@ -14,39 +16,39 @@ std::string NameOf(TextRef name) {
   return std::string(reinterpret_cast<const char*>(name.Chars), name.Length);
 }
 
-uint16_t DosError(int error) {
-  switch (error) {
-    case ENOENT:
-      return 2;
-    case ENOTDIR:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EBADF:
-      return 6;
-    default:
-      return 5;
-  }
-}
-
 uint16_t OpenWith(TextRef name, int flags, FileHandle& handle) {
   handle = NoFile;
   const std::string path = NameOf(name);
-  if (path.empty()) return 2;
+  // The standard streams are the terminal the viewer draws on, so an empty
+  // name is no file at all.
+  if (path.empty()) return DosFileNotFound;
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return DosError(errno);
   handle = static_cast<FileHandle>(fd);
   return 0;
 }
 
+HostPrinter* Printer() {
+  return HostPrinter::Of(Machine::Current());
+}
+
 }  // namespace
 
 uint16_t PlatformOpenRead(TextRef name, FileHandle& handle) {
+  if (IsPrinterDeviceName(name)) {
+    handle = NoFile;
+    HostPrinter* printer = Printer();
+    return printer != nullptr ? printer->OpenForReading(handle) : DosFileNotFound;
+  }
   return OpenWith(name, O_RDONLY, handle);
 }
 
 uint16_t PlatformCreate(TextRef name, FileHandle& handle) {
+  if (IsPrinterDeviceName(name)) {
+    handle = NoFile;
+    HostPrinter* printer = Printer();
+    return printer != nullptr ? printer->OpenStream(handle) : DosFileNotFound;
+  }
   return OpenWith(name, O_WRONLY | O_CREAT | O_TRUNC, handle);
 }
 
@@ -67,6 +69,8 @@ uint16_t PlatformWrite(FileHandle handle, const uint8_t* data, uint16_t count, u
 }
 
 uint16_t PlatformClose(FileHandle handle) {
-  if (handle < 0) return 6;
+  if (handle < 0) return DosInvalidHandle;
+  HostPrinter* printer = Printer();
+  if (printer != nullptr && printer->Owns(handle)) return printer->CloseStream(handle);
   return ::close(handle) == 0 ? 0 : DosError(errno);
 }

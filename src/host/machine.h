@@ -95,6 +95,7 @@ class Machine {
 
   void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
   void SetPrinter(PrinterPort* printer) { printer_ = printer; }
+  PrinterPort* Printer() const { return printer_; }
   void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
   // Whether BIOS calls and port writes are kept for inspection; a long
   // session in a terminal keeps none.

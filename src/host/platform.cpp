@@ -30,3 +30,4 @@ ShortString<255> PlatformParamStr(uint8_t number) {
 }
 
 void PlatformHalt(uint8_t exitCode) { Machine::Current().Halt(exitCode); }
+void PlatformBusy() { Machine::Current().NoteActivity(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/document_block.h"
+#include "host/host_printer.h"
 #include "host/machine.h"
 #include "host/real_clock.h"
 #include "host/signals.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   machine.SetPresenter(&terminal);
   machine.SetRecording(false);
   machine.SetParams(std::vector<std::string>(argv + 1, argv + argc));
+  HostPrinter printer(HostPrinter::SettingFromEnvironment());
+  printer.InstallOn(machine);
 
   int exitCode = 0;
   int signal = 0;

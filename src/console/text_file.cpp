@@ -1,0 +1,133 @@
+#include "console/text_file.h"
+
+#include "console/numbers.h"
+
+namespace {
+
+uint16_t Pending = 0;
+
+// Names of at most four letters, padded with zero bytes.
+constexpr char DeviceNames[][5] = {"CON",  "PRN",  "AUX",  "NUL",  "LPT1", "LPT2",
+                                   "LPT3", "COM1", "COM2", "COM3", "COM4"};
+
+bool SameUpCased(TextRef name, const char* device) {
+  uint8_t i = 0;
+  for (; i < name.Length; ++i)
+    if (device[i] == 0 || UpCase(name[i]) != static_cast<uint8_t>(device[i])) return false;
+  return device[i] == 0;
+}
+
+void Fail(uint16_t code) {
+  if (Pending == 0) Pending = code;
+}
+
+void Flush(TextFile& file) {
+  if (file.Count == 0) return;
+  uint16_t written = 0;
+  const uint16_t code = PlatformWrite(file.Handle, file.Buffer, file.Count, written);
+  if (code != 0)
+    Fail(code);
+  else if (written < file.Count)
+    Fail(DiskWriteError);
+  // What did not get out is lost, as with any failed write.
+  file.Count = 0;
+}
+
+// Whether a write statement may go ahead; records why not.
+bool CanWrite(const TextFile& file) {
+  if (Pending != 0) return false;
+  if (file.Mode == FileMode::Output) return true;
+  Fail(file.Mode == FileMode::Closed ? FileNotOpen : FileNotOpenForOutput);
+  return false;
+}
+
+void Put(TextFile& file, uint8_t ch) {
+  file.Buffer[file.Count++] = ch;
+  if (file.Count == FileBufferSize) Flush(file);
+}
+
+void EndStatement(TextFile& file) {
+  if (file.Device) Flush(file);
+}
+
+void Open(TextFile& file, FileMode mode) {
+  if (file.Mode != FileMode::Closed) {
+    PlatformClose(file.Handle);
+    file.Mode = FileMode::Closed;
+  }
+  file.Count = 0;
+  FileHandle handle = NoFile;
+  const uint16_t code = mode == FileMode::Input ? PlatformOpenRead(file.Name, handle)
+                                                : PlatformCreate(file.Name, handle);
+  if (code != 0) {
+    Pending = code;
+    file.Handle = NoFile;
+    return;
+  }
+  file.Handle = handle;
+  file.Mode = mode;
+}
+
+}  // namespace
+
+bool IsDeviceName(TextRef name) {
+  if (name.Length > 0 && name[static_cast<uint8_t>(name.Length - 1)] == ':')
+    name = TextRef(name.Chars, static_cast<uint8_t>(name.Length - 1));
+  for (const char* device : DeviceNames)
+    if (SameUpCased(name, device)) return true;
+  return false;
+}
+
+void AssignFile(TextFile& file, TextRef name) {
+  file.Name.Assign(name);
+  file.Device = IsDeviceName(file.Name);
+  file.Handle = NoFile;
+  file.Mode = FileMode::Closed;
+  file.Count = 0;
+}
+
+void OpenForReading(TextFile& file) {
+  Open(file, FileMode::Input);
+}
+void OpenForWriting(TextFile& file) {
+  Open(file, FileMode::Output);
+}
+
+void CloseFile(TextFile& file) {
+  if (file.Mode == FileMode::Closed) {
+    Pending = FileNotOpen;
+    return;
+  }
+  if (file.Mode == FileMode::Output && Pending == 0) Flush(file);
+  file.Count = 0;
+  const uint16_t code = PlatformClose(file.Handle);
+  file.Handle = NoFile;
+  file.Mode = FileMode::Closed;
+  if (code != 0) Pending = code;
+}
+
+void FileWriteChar(TextFile& file, uint8_t ch) {
+  if (!CanWrite(file)) return;
+  Put(file, ch);
+  EndStatement(file);
+}
+
+void FileWriteText(TextFile& file, TextRef text) {
+  if (!CanWrite(file)) return;
+  for (uint8_t i = 0; i < text.Length && Pending == 0; ++i) Put(file, text[i]);
+  EndStatement(file);
+}
+
+void FileWriteNumber(TextFile& file, int32_t value, uint8_t width) {
+  FileWriteText(file, NumberToText(value, width));
+}
+
+void FileWriteLineEnd(TextFile& file) {
+  FileWriteText(file, "\r\n");
+}
+
+uint16_t IOResult() {
+  const uint16_t code = Pending;
+  Pending = 0;
+  return code;
+}

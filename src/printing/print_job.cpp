@@ -1,0 +1,160 @@
+#include "printing/print_job.h"
+
+#include "console/console.h"
+#include "console/platform.h"
+#include "printing/print_prompts.h"
+#include "viewer/status_line.h"
+
+bool ToFile = false;
+uint16_t PrintFrom = 0;
+uint16_t PrintTo = 0;
+bool PauseEachPage = false;
+TextFile PrintOutput;
+
+namespace {
+
+constexpr uint8_t Esc = 27;
+constexpr uint8_t FormFeed = 12;
+constexpr uint8_t LinesAfterHeader = 60;
+constexpr uint8_t HeaderWidth = 73;
+// The header and the blank foot of a page take twelve of its lines.
+constexpr uint8_t PageMargins = 12;
+
+// What follows ESC for each style byte: underline on and off (the values 1
+// and 0, not digits), bold off and on, italics on and off.
+struct PrinterCode {
+  uint8_t Byte;
+  uint8_t Length;
+  char Code[2];
+};
+constexpr PrinterCode PrinterCodes[] = {
+    {3, 2, {'-', 1}}, {4, 2, {'-', 0}}, {5, 1, {'F'}},
+    {6, 1, {'E'}},    {16, 1, {'4'}},   {17, 1, {'5'}},
+};
+
+void SendStyle(const ViewerState& state, uint8_t byte) {
+  for (const PrinterCode& code : PrinterCodes)
+    if (code.Byte == byte)
+      SendPrinterCode(state, TextRef(reinterpret_cast<const uint8_t*>(code.Code), code.Length));
+}
+
+void FinishOutput() {
+  CloseFile(PrintOutput);
+  // A stale code would silence the next job's writes.
+  IOResult();
+}
+
+void ReportOutputFailure(const ViewerState& state) {
+  if (ToFile) {
+    WriteChar(7);
+    ShowMessage(state, "Out of disk space");
+  } else {
+    ReportPrinterNotReady(state);
+  }
+}
+
+// Sends one byte; on a failure the job is over: reported and closed.
+bool Sent(ViewerState& state, uint8_t byte) {
+  OutputChar(state, byte);
+  if (!state.Block->OutputError) return true;
+  ReportOutputFailure(state);
+  FinishOutput();
+  return false;
+}
+
+bool CancelRequested() {
+  // Between two key checks the job is busy, never waiting for a key.
+  PlatformBusy();
+  return KeyPressed() && ReadKey() == Esc;
+}
+
+// False when the reader stopped the job at the pause.
+bool BreakPage(ViewerState& state) {
+  if (!ToFile) FileWriteChar(PrintOutput, FormFeed);
+  ++state.PageNo;
+  if (PauseEachPage) {
+    if (!AskYesNo(state, "Continue with next page")) {
+      FinishOutput();
+      return false;
+    }
+    ShowPrinting();
+  }
+  if (!ToFile) PrintPageHeader(state);
+  state.LineCounter = 0;
+  return true;
+}
+
+}  // namespace
+
+void SendPrinterCode(const ViewerState& state, TextRef code) {
+  if (!state.Block->EpsonCodes) return;
+  ShortString<8> sequence;
+  sequence.Append(Esc);
+  sequence.Append(code);
+  FileWriteText(PrintOutput, sequence);
+}
+
+void PrintPageHeader(const ViewerState& state) {
+  FileWriteNumber(PrintOutput, state.PageNo, HeaderWidth);
+  FileWriteChar(PrintOutput, '.');
+  for (uint8_t line = 0; line < 6; ++line) FileWriteLineEnd(PrintOutput);
+}
+
+void OutputChar(ViewerState& state, uint8_t byte) {
+  DocumentBlock& block = *state.Block;
+  if (byte == CR) {
+    FileWriteLineEnd(PrintOutput);
+  } else if (byte == TAB) {
+    FileWriteText(PrintOutput, "        ");
+  } else if (!block.StyleCodes.Has(byte)) {
+    FileWriteChar(PrintOutput, byte);
+  } else if (!ToFile) {
+    SendStyle(state, byte);
+  } else if (block.StyleToFile) {
+    FileWriteChar(PrintOutput, byte);
+  }
+  block.OutputError = IOResult() != 0;
+}
+
+void RunPrintJob(ViewerState& state) {
+  const DocumentBlock& block = *state.Block;
+  state.LineCounter = 0;
+  state.LineOpen = false;
+  state.PageNo = 1;
+  if (!ToFile) PrintPageHeader(state);
+
+  uint16_t i = PrintFrom;
+  while (i <= PrintTo) {
+    if (CancelRequested()) {
+      FinishOutput();
+      ShowStatusLine(state);
+      return;
+    }
+    if (state.LineCounter == state.PageLength - PageMargins && !state.LineOpen && !BreakPage(state))
+      return;
+    if (state.Byte(i) == LinkMarker) {
+      ++i;
+      for (; i <= TextCapacity && block.StyleCodes.Has(state.Byte(i)); ++i)
+        if (!Sent(state, state.Byte(i))) return;
+      while (i <= TextCapacity && block.Digits.Has(state.Byte(i))) ++i;
+      // A target that closes the range leaves nothing of the range to send.
+      if (i > PrintTo) break;
+    }
+    const uint8_t byte = state.Byte(i);
+    if (!Sent(state, byte)) return;
+    state.LineOpen = true;
+    if (byte == CR) {
+      ++state.LineCounter;
+      state.LineOpen = false;
+    }
+    ++i;
+  }
+
+  if (!ToFile && state.LineCounter < LinesAfterHeader)
+    for (uint16_t line = state.LineCounter; line < LinesAfterHeader; ++line)
+      FileWriteLineEnd(PrintOutput);
+  CloseFile(PrintOutput);
+  // What the last writes and the close report still counts: otherwise a job
+  // whose end never reached the printer or the disk would look done.
+  if (IOResult() != 0) ReportOutputFailure(state);
+}
