@@ -238,14 +238,17 @@ TEST(Repeat, NeedsAConfirmedEntry) {
   }
 }
 
-TEST(Repeat, BeforeAnyMatchSearchesTheWholeBody) {
-  // The first Find reports nothing; R after it starts at the body again.
-  ViewerRun run("#Title\r" + PageLines(30, {{20, "L20 Title"}}));
-  ScreenLog log(run.PC());
-  Find(run, "nothing");
-  Find(run, "title");
+TEST(Repeat, BeforeAnyMatchSearchesTheWholeBodyButNotTheTitle) {
+  // A confirmed Find that matched nothing, then a link that puts 30 in the
+  // search text: R starts at the first body byte, past the title's 30.
+  ViewerRun run("#T30\r30 first\r" + PageLines(40, {{2,
+                                                     "L2 4\x0F"
+                                                     "30"}}));
+  Find(run, "zzz", {'4', 'r'});
   EXPECT_EQ(run.Start(), -1);
-  EXPECT_EQ(run.State().LineCounter, 20);
+  EXPECT_EQ(run.State().FoundPos, 7);
+  EXPECT_EQ(run.State().LineCounter, 1);
+  EXPECT_TRUE(PaintedAt(run, 1, 2, "30"));
 }
 
 TEST(Repeat, SearchesForTheDigitsOfAFollowedLink) {

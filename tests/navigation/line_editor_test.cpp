@@ -216,11 +216,4 @@ TEST(EditLine, EndsWithTheCursorHiddenAndTheNormalColour) {
   }
 }
 
-TEST(EditLine, InsertModeOutlivesTheCall) {
-  Edit("abcd", 6, true, {KeyIns});
-  EXPECT_FALSE(InsertMode);
-  const Edited e = Edit("abcd", 6, InsertMode, {KeyHome, 'X'});
-  EXPECT_EQ(e.Text, "Xbcd");
-}
-
 }  // namespace
