@@ -103,11 +103,16 @@ TEST(Find, ScanRuleDecidesWhatMatches) {
        "L3 go 3\x0F"
        "42 on",
        "42", false},
+      {"so are those of two links in a row",
+       "L3 x\x0F"
+       "12\x0F"
+       "34y",
+       "34", false},
       {"codes 128 and up compare unchanged", "L3 \x82t\x82", "et", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    ViewerRun run(PageLines(40, {{3, c.Line}}));
+    ViewerRun run(PageLines(30, {{3, c.Line}}));
     ScreenLog log(run.PC());
     Find(run, c.Typed);
     EXPECT_EQ(run.Start(), -1);
