@@ -7,26 +7,31 @@
 
 namespace {
 
-// The meaning of a byte where a glyph would be taken for it, or nullptr.
-const char* MeaningOf(uint8_t byte, TextPlace place) {
+struct Meaning {
+  const char* What;
+  const char* Markup;  // how the markup writes it, or nullptr
+};
+
+// The meaning of a byte where a glyph would be taken for it.
+std::optional<Meaning> MeaningOf(uint8_t byte, TextPlace place) {
   switch (byte) {
     case 13:
-      return "the line end; start a new line instead";
+      return Meaning{"the line end", nullptr};
     case 9:
-      return "the tab, which shows as 8 blanks; type a tab to mean that";
+      return Meaning{"the tab, which shows as 8 blanks", nullptr};
     case 3:
     case 4:
     case 5:
     case 6:
     case 16:
     case 17:
-      return place == TextPlace::Body ? "a style code; write {u} {/u} {b} {/b} {i} {/i} instead"
-                                      : nullptr;
+      if (place == TextPlace::Title) return std::nullopt;
+      return Meaning{"a style code", "{u} {/u} {b} {/b} {i} {/i}"};
     case 15:
-      return place == TextPlace::Body ? "the link marker; write {link DIGIT TARGET} instead"
-                                      : nullptr;
+      if (place == TextPlace::Title) return std::nullopt;
+      return Meaning{"the link marker", "{link DIGIT TARGET}"};
     default:
-      return nullptr;
+      return std::nullopt;
   }
 }
 
@@ -45,17 +50,19 @@ std::string DescribeChar(uint32_t cp) {
 }
 
 ByteOrProblem ByteOfChar(uint32_t cp, TextPlace place) {
-  if (cp == '\t') return {9, {}};
+  if (cp == '\t') return {9, {}, {}};
   // Control characters stand for their own byte; there is no other way to
   // type them, and a plain text file may hold a form feed.
   const int byte = (cp < 0x20 || cp == 0x7F) ? static_cast<int>(cp) : ByteOfGlyph(cp);
-  if (byte < 0) return {-1, DescribeChar(cp) + " has no code page 437 byte"};
-  if (const char* meaning = MeaningOf(static_cast<uint8_t>(byte), place)) {
+  if (byte < 0) return {-1, DescribeChar(cp) + " has no code page 437 byte", {}};
+  if (const auto meaning = MeaningOf(static_cast<uint8_t>(byte), place)) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "%02X", byte);
-    return {-1, DescribeChar(cp) + " would be byte " + hex + ", " + meaning};
+    return {-1, DescribeChar(cp) + " would be byte " + hex + ", " + meaning->What,
+            meaning->Markup != nullptr ? std::string("write ") + meaning->Markup + " instead"
+                                       : std::string()};
   }
-  return {byte, {}};
+  return {byte, {}, {}};
 }
 
 std::optional<uint32_t> CharOfByte(uint8_t byte, TextPlace place) {

@@ -14,6 +14,7 @@ enum class TextPlace { Title, Body };
 struct ByteOrProblem {
   int Byte = -1;  // -1 when Problem says why there is none
   std::string Problem;
+  std::string Advice;  // how the markup would write it, when it can
 };
 
 ByteOrProblem ByteOfChar(uint32_t codePoint, TextPlace place);

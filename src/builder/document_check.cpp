@@ -27,9 +27,8 @@ int LineWidth(const std::vector<uint8_t>& text, size_t& i, bool body, int limit,
       continue;
     }
     if (body && IsStyleCode(b)) continue;
-    const int before = width;
     width += b == TAB ? 8 : 1;
-    if (before < limit && width > limit) over = i - 1;
+    if (width > limit && over == SIZE_MAX) over = i - 1;
   }
   return width;
 }

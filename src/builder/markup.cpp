@@ -113,7 +113,7 @@ class MarkupCompiler {
     } else {
       const ByteOrProblem b = ByteOfChar(c.CodePoint, Place());
       if (b.Byte < 0)
-        Error(c.Pos, b.Problem);
+        Error(c.Pos, b.Advice.empty() ? b.Problem : b.Problem + "; " + b.Advice);
       else
         Emit(static_cast<uint8_t>(b.Byte), c.Pos);
       ++at_;

@@ -17,12 +17,12 @@ void AddTitle(CompiledDocument& doc, const PlainOptions& options) {
     if (c.CodePoint == '\n' || b.Byte < 0)
       doc.Messages.push_back(
           {commandLine, Severity::Error,
-           "the title cannot hold " + (c.CodePoint == '\n' ? "a line end" : b.Problem)});
+           "--title: " + (c.CodePoint == '\n' ? "a title is one line" : b.Problem)});
     else
       doc.Text.Add(static_cast<uint8_t>(b.Byte), commandLine);
   }
   if (!ignored.empty())
-    doc.Messages.push_back({commandLine, Severity::Error, "the title is not UTF-8 text"});
+    doc.Messages.push_back({commandLine, Severity::Error, "--title: not UTF-8 text"});
   doc.Text.Add(CR, commandLine);
 }
 

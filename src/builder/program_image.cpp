@@ -9,8 +9,12 @@
 
 namespace {
 
-constexpr size_t LengthOffset = offsetof(DocumentBlock, DocLength);
+// The margin and the length, side by side, are the document's own; every
+// other byte up to the text is as delivered in every viewer.
+constexpr size_t VariableStart = offsetof(DocumentBlock, LeftMargin);
+constexpr size_t VariableEnd = offsetof(DocumentBlock, DocMarker);
 constexpr size_t SignatureEnd = offsetof(DocumentBlock, Text);
+static_assert(VariableEnd - VariableStart == 3);
 
 const DocumentBlock& Delivered() {
   static constexpr DocumentBlock block = MakeDeliveredBlock();
@@ -24,9 +28,9 @@ const uint8_t* DeliveredBytes() {
 bool SignatureAt(const std::vector<uint8_t>& image, size_t at) {
   if (at + sizeof(DocumentBlock) > image.size()) return false;
   const uint8_t* expected = DeliveredBytes();
-  return std::equal(expected, expected + LengthOffset, image.begin() + static_cast<long>(at)) &&
-         std::equal(expected + LengthOffset + 2, expected + SignatureEnd,
-                    image.begin() + static_cast<long>(at + LengthOffset + 2));
+  return std::equal(expected, expected + VariableStart, image.begin() + static_cast<long>(at)) &&
+         std::equal(expected + VariableEnd, expected + SignatureEnd,
+                    image.begin() + static_cast<long>(at + VariableEnd));
 }
 
 }  // namespace
@@ -34,7 +38,7 @@ bool SignatureAt(const std::vector<uint8_t>& image, size_t at) {
 BlockSearch FindBlocks(const std::vector<uint8_t>& image) {
   BlockSearch result;
   const uint8_t* prefix = DeliveredBytes();
-  const std::boyer_moore_horspool_searcher searcher(prefix, prefix + LengthOffset);
+  const std::boyer_moore_horspool_searcher searcher(prefix, prefix + VariableStart);
   auto from = image.begin();
   while (true) {
     const auto hit = std::search(from, image.end(), searcher);

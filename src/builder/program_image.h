@@ -1,6 +1,6 @@
 // The document block inside a built program. The block is found by its
-// fixed bytes (offsets 0 through the marker, the stored length aside), which
-// every viewer carries as they were delivered, and filled in place.
+// fixed bytes (offsets 0 through the marker, the margin and length aside),
+// which every viewer carries as they were delivered, and filled in place.
 #pragma once
 
 #include <stdint.h>

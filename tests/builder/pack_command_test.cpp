@@ -1,0 +1,187 @@
+// selfdoc-pack as the author runs it: exit codes, messages, the files it
+// writes and the ones it leaves alone.
+#include "builder/pack_command.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "builder/builder_testing.h"
+#include "builder/program_file.h"
+#include "builder/program_image.h"
+
+namespace {
+
+const char* const GoodSource = "{title f}Notes\n{link 1 end} to the end\n{#end}The end\n";
+
+class PackCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.Write("good.sdoc", GoodSource);
+    folder_.Write("bad.sdoc", "Fine\n{link 1 nowhere}\n");
+    folder_.Write("selfdoc", ScriptStub("exit 3"));
+    chmod(folder_.File("selfdoc").c_str(), 0750);
+    folder_.Write("noblock", "#!/bin/sh\nexit 0\n");
+    folder_.Write("twoblocks", ScriptStub("exit 0", 2));
+    places_.ProgramFolder = folder_.Path();
+    places_.InstalledBin = "/nonexistent/bin";
+    places_.InstalledData = "/nonexistent/share";
+  }
+
+  int Run(std::vector<std::string> args) {
+    for (std::string& a : args)
+      if (a.rfind("@", 0) == 0) a = folder_.File(a.substr(1));
+    std::ostringstream out, err;
+    const int code = RunPackCommand(args, places_, out, err);
+    out_ = out.str();
+    err_ = err.str();
+    return code;
+  }
+
+  // The document text inside a built program.
+  std::string PackedText(const std::string& name) {
+    const std::vector<uint8_t> image = AsBytes(folder_.Read(name));
+    size_t offset = 0;
+    StoredDocument doc;
+    std::string problem;
+    EXPECT_TRUE(LocateBlock(image, offset, problem) && ReadBlock(image, offset, doc, problem))
+        << problem;
+    return AsString(doc.Text);
+  }
+
+  ScratchFolder folder_;
+  PackPlaces places_;
+  std::string out_, err_;
+};
+
+TEST_F(PackCommand, BuildsFromTheViewerBesideIt) {
+  const std::string viewer = folder_.Read("selfdoc");
+  ASSERT_EQ(Run({"@good.sdoc", "-o", "@notes"}), 0) << err_;
+  EXPECT_EQ(PackedText("notes"),
+            "fNotes\r1\x0f"
+            "2 to the end\rThe end\r");
+  EXPECT_EQ(out_, folder_.File("notes") + ": 2 lines, 30 of 10000 bytes, 1 menu pick (Alt-1)\n");
+  EXPECT_EQ(err_, "");
+  EXPECT_TRUE(folder_.Read("selfdoc") == viewer) << "the stub was changed";
+  mode_t mode = 0;
+  std::string problem;
+  ASSERT_TRUE(PermissionsOf(folder_.File("notes"), mode, problem));
+  EXPECT_EQ(mode, 0750u);
+  // Nothing else is left in the folder: no temporary file.
+  EXPECT_EQ(folder_.Names().size(), 6u);
+}
+
+TEST_F(PackCommand, UsageErrorsAndUnreadableFiles) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;
+  } cases[] = {
+      {{}, "selfdoc-pack: give one SOURCE"},
+      {{"@good.sdoc"}, "selfdoc-pack: say where the program goes"},
+      {{"@good.sdoc", "@bad.sdoc", "-o", "@x"}, "selfdoc-pack: give one SOURCE"},
+      {{"--frobnicate", "@good.sdoc"}, "selfdoc-pack: unknown option --frobnicate"},
+      {{"@good.sdoc", "-o"}, "selfdoc-pack: -o needs a value"},
+      {{"--check", "--extract", "@good.sdoc"}, "selfdoc-pack: --check, --run and --extract"},
+      {{"--title", "T", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --title and --allow go with"},
+      {{"--plain", "--allow", "all", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --allow takes"},
+      {{"--target", "amiga", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --target takes host or dos"},
+      {{"--check", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: -o has no use with --check"},
+      {{"@missing.sdoc", "-o", "@x"}, "selfdoc-pack: cannot read "},
+      {{"@good.sdoc", "-o", "@x", "--stub", "@missing"}, "selfdoc-pack: cannot read the viewer"},
+      {{"@good.sdoc", "-o", "@x", "--stub", "@noblock"}, "holds no document block"},
+      {{"@good.sdoc", "-o", "@x", "--stub", "@twoblocks"}, "holds 2 document blocks"},
+      {{"@good.sdoc", "-o", "@selfdoc"}, "is the viewer being copied"},
+      {{"@good.sdoc", "-o", "@good.sdoc", "--stub", "@selfdoc"}, "is the source"},
+      {{"@good.sdoc", "-o", "@no/such/folder/x"}, "selfdoc-pack: cannot write "},
+      {{"--target", "dos", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: no DOS viewer is installed"},
+      {{"--extract", "@good.sdoc"}, "holds no document block"},
+  };
+  const std::string viewer = folder_.Read("selfdoc");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    EXPECT_EQ(Run(c.Args), 2);
+    EXPECT_NE(err_.find(c.Message), std::string::npos) << err_;
+    EXPECT_FALSE(FileExists(folder_.File("x")));
+  }
+  EXPECT_TRUE(folder_.Read("selfdoc") == viewer);
+  EXPECT_EQ(folder_.Read("good.sdoc"), GoodSource);
+  EXPECT_EQ(folder_.Names().size(), 5u);
+}
+
+TEST_F(PackCommand, DocumentErrorsLeaveTheOldProgram) {
+  folder_.Write("notes", "old program");
+  EXPECT_EQ(Run({"@bad.sdoc", "-o", "@notes"}), 1);
+  EXPECT_EQ(err_, folder_.File("bad.sdoc") +
+                      ":2:1: error: no anchor \"nowhere\"; write {#nowhere} on "
+                      "the line it names\n");
+  EXPECT_EQ(folder_.Read("notes"), "old program");
+}
+
+TEST_F(PackCommand, ChecksWithoutBuilding) {
+  folder_.Write("wide.sdoc", "{b}" + std::string(81, 'w') + "\n");
+  EXPECT_EQ(Run({"--check", "@wide.sdoc"}), 0);
+  EXPECT_EQ(err_, folder_.File("wide.sdoc") +
+                      ":1:1: warning: {b} is still on at the end of the line; the emphasis runs "
+                      "on into the next lines\n" +
+                      folder_.File("wide.sdoc") +
+                      ":1:84: warning: the line is 81 columns wide and 80 fit beside the margin; "
+                      "the rest is cut off\n");
+  EXPECT_EQ(out_, folder_.File("wide.sdoc") + ": 1 line, 83 of 10000 bytes, no menu picks\n");
+  EXPECT_EQ(Run({"--check", "@bad.sdoc"}), 1);
+  EXPECT_EQ(folder_.Names().size(), 6u);
+}
+
+TEST_F(PackCommand, PacksPlainTextAsItIs) {
+  folder_.Write("README", "{b} is not markup\n");
+  ASSERT_EQ(Run({"-q", "--plain", "--allow", "printer", "@README", "-o", "@readme"}), 0) << err_;
+  EXPECT_EQ(PackedText("readme"), "pREADME\r{b} is not markup\r");
+  EXPECT_EQ(out_, "");
+  ASSERT_EQ(Run({"-q", "--plain", "--title=Read me", "@README", "-o", "@readme"}), 0) << err_;
+  EXPECT_EQ(PackedText("readme"), "#Read me\r{b} is not markup\r");
+}
+
+TEST_F(PackCommand, ExtractsTheSource) {
+  ASSERT_EQ(Run({"-q", "@good.sdoc", "-o", "@notes"}), 0) << err_;
+  ASSERT_EQ(Run({"--extract", "@notes"}), 0) << err_;
+  const std::string source = "{title f}Notes\n{link 1 2} to the end\nThe end\n";
+  EXPECT_EQ(out_, source);
+  ASSERT_EQ(Run({"--extract", "@notes", "-o", "@back.sdoc"}), 0) << err_;
+  EXPECT_EQ(folder_.Read("back.sdoc"), source);
+  EXPECT_EQ(out_, "");
+}
+
+TEST_F(PackCommand, RunsAPreviewAndCleansUp) {
+  folder_.Write("selfdoc", ScriptStub("echo \"$@\" > \"$SELFDOC_TEST_OUT\"; exit 3"));
+  ScratchFolder temp;
+  setenv("TMPDIR", temp.Path().c_str(), 1);
+  setenv("SELFDOC_TEST_OUT", folder_.File("ran").c_str(), 1);
+  const int code = Run({"--run", "@good.sdoc", "12"});
+  unsetenv("TMPDIR");
+  EXPECT_EQ(code, 3) << err_;
+  EXPECT_EQ(folder_.Read("ran"), "12\n");
+  EXPECT_TRUE(temp.Names().empty());
+}
+
+TEST_F(PackCommand, FindsTheDosViewerInShare) {
+  ScratchFolder share;
+  mkdir(share.File("selfdoc").c_str(), 0755);
+  share.Write("selfdoc/selfdoc.com", "\xE9\x00\x00" + DeliveredBlockBytes());
+  places_.InstalledData = share.Path();
+  ASSERT_EQ(Run({"-q", "--target", "dos", "@good.sdoc", "-o", "@NOTES.COM"}), 0) << err_;
+  EXPECT_EQ(PackedText("NOTES.COM"),
+            "fNotes\r1\x0f"
+            "2 to the end\rThe end\r");
+  EXPECT_EQ(Run({"--run", "--target", "dos", "@good.sdoc"}), 2);
+  EXPECT_NE(err_.find("--run shows host programs only"), std::string::npos);
+}
+
+TEST_F(PackCommand, HelpNamesEveryMode) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  for (const char* word : {"--check", "--run", "--extract", "--plain", "--stub", "--target",
+                           "{title f}", "{link 3 name}", "{xHH}", "Exit status"})
+    EXPECT_NE(out_.find(word), std::string::npos) << word;
+}
+
+}  // namespace

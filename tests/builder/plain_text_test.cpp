@@ -1,0 +1,59 @@
+// Text files packed as they are.
+#include "builder/plain_text.h"
+
+#include <gtest/gtest.h>
+
+#include "builder/builder_testing.h"
+
+namespace {
+
+struct Case {
+  const char* Name;
+  std::string Source;
+  PlainOptions Options;
+  std::string Text;
+};
+
+const Case Cases[] = {
+    {"markup is literal", "{b}x{{ {link 1 2}\n", {"README", '#'}, "#README\r{b}x{{ {link 1 2}\r"},
+    {"first letter is no flag", "for you\n", {"T", 'f'}, "fT\rfor you\r"},
+    {"code page and line ends", "é─┐\r\n░\n", {"Licence", 'p'}, "pLicence\r\x82\xC4\xBF\r\xB0\r"},
+    {"last line gets its line end", "end", {"T", '#'}, "#T\rend\r"},
+    {"title in code page 437",
+     "x\n",
+     {"Über ♥", '#'},
+     "#\x9A"
+     "ber \x03\rx\r"},
+    {"form feed kept for the printer",
+     "a\fb\n",
+     {"T", '#'},
+     "#T\ra\x0c"
+     "b\r"},
+};
+
+class PlainBytes : public testing::TestWithParam<Case> {};
+
+TEST_P(PlainBytes, GivesTheDocument) {
+  const Case& c = GetParam();
+  const CompiledDocument doc = CompilePlain(c.Source, c.Options);
+  EXPECT_FALSE(doc.HasErrors()) << testing::PrintToString(MessageLines(doc.Messages));
+  EXPECT_EQ(AsString(doc.Text.Bytes), c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlainBytes, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name = info.param.Name;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST(PlainProblems, AreReportedWhereTheyStand) {
+  const CompiledDocument doc = CompilePlain("ok\n  ♥ €\n", {"T€", '#'});
+  EXPECT_EQ(MessageLines(doc.Messages),
+            (std::vector<std::string>{"0:0: error: --title: U+20AC (€) has no code page 437 byte",
+                                      "2:3: error: U+2665 (♥) would be byte 03, a style code",
+                                      "2:5: error: U+20AC (€) has no code page 437 byte"}));
+}
+
+}  // namespace
