@@ -59,8 +59,9 @@ uint16_t PlatformWrite(FileHandle handle, const uint8_t* data, uint16_t count, u
     const ssize_t n = ::write(handle, data + written, count - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      // A full disk is a short write, as DOS reports it.
-      return errno == ENOSPC ? 0 : DosError(errno);
+      // A full disk (or a file at its size limit) is a short write, as DOS
+      // reports it.
+      return errno == ENOSPC || errno == EFBIG ? 0 : DosError(errno);
     }
     if (n == 0) break;
     written = static_cast<uint16_t>(written + n);

@@ -132,14 +132,16 @@ void RunPrintJob(ViewerState& state) {
     }
     if (state.LineCounter == state.PageLength - PageMargins && !state.LineOpen && !BreakPage(state))
       return;
-    if (state.Byte(i) == LinkMarker) {
+    // A link's target never reaches the output, nor does one that follows
+    // another directly.
+    while (i <= PrintTo && state.Byte(i) == LinkMarker) {
       ++i;
       for (; i <= TextCapacity && block.StyleCodes.Has(state.Byte(i)); ++i)
         if (!Sent(state, state.Byte(i))) return;
       while (i <= TextCapacity && block.Digits.Has(state.Byte(i))) ++i;
-      // A target that closes the range leaves nothing of the range to send.
-      if (i > PrintTo) break;
     }
+    // A target that closes the range leaves nothing of the range to send.
+    if (i > PrintTo) break;
     const uint8_t byte = state.Byte(i);
     if (!Sent(state, byte)) return;
     state.LineOpen = true;

@@ -1,0 +1,160 @@
+// The host's printer behind "LPT1" and int 17h: where the setting sends the
+// stream, and the status it reports.
+#include "host/host_printer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "console/text_file.h"
+#include "printing/print_prompts.h"
+#include "support/byte_match.h"
+#include "support/scripted_keys.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TextRef Text(const std::string& text) {
+  return TextRef(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint8_t>(text.size()));
+}
+
+TEST(HostPrinter, MapsPortStatusToTheBiosBits) {
+  const struct {
+    const char* Name;
+    int Port;
+    bool HasBusyBit;
+    uint8_t Bios;
+  } cases[] = {
+      // Parallel port: busy inverted by the port, acknowledge and error low when active.
+      {"parallel, ready", 0xD8, true, 0x90},
+      {"parallel, acknowledging", 0x98, true, 0xD0},
+      {"parallel, busy", 0x58, true, 0x10},
+      {"parallel, out of paper", 0xF8, true, 0xB0},
+      {"parallel, error", 0xD0, true, 0x98},
+      {"parallel, off line", 0xC8, true, 0x80},
+      {"parallel, time-out bits dropped", 0xDF, true, 0x90},
+      // USB printer class: paper empty, selected, not error; no busy line.
+      {"usb, ready", 0x18, false, 0x90},
+      {"usb, paper empty", 0x38, false, 0xB0},
+      {"usb, error", 0x10, false, 0x98},
+      {"usb, not selected", 0x08, false, 0x80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(BiosPrinterStatus(c.Port, c.HasBusyBit), c.Bios);
+  }
+}
+
+class PrinterStatusTest : public ::testing::Test {
+ protected:
+  PrinterStatusTest() : pc(DisplayKind::EgaVga, keys, clock) {}
+
+  uint8_t Int17Status() {
+    Registers regs;
+    regs.SetAH(0x02);
+    pc.Interrupt(0x17, regs);
+    return regs.AH();
+  }
+
+  ScriptedKeys keys;
+  FakeClock clock;
+  Machine pc;
+  TempDir dir;
+};
+
+TEST_F(PrinterStatusTest, ReadyWhenTheDestinationCanBeOpened) {
+  WriteFile(dir.Path("existing"), "");
+  const struct {
+    const char* Name;
+    std::string Setting;
+    uint8_t Status;
+  } cases[] = {
+      {"a new file in a folder", dir.Path("lpt1"), 0x90},
+      {"an existing file", dir.Path("existing"), 0x90},
+      {"a file in a folder that does not exist", dir.Path("none/lpt1"), 0x08},
+      {"a device without a printer status", "/dev/null", 0x90},
+      {"a command", "|cat > /dev/null", 0x90},
+      {"nothing", "", 0x08},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HostPrinter printer(c.Setting);
+    printer.InstallOn(pc);
+    EXPECT_EQ(Int17Status(), c.Status);
+    EXPECT_EQ(PrinterReady(), c.Status == 0x90);
+    pc.SetPrinter(nullptr);
+  }
+  EXPECT_EQ(Int17Status(), 0x08);  // no printer at all
+}
+
+TEST_F(PrinterStatusTest, SettingComesFromTheEnvironmentOrTheFirstDevice) {
+  const std::string first = dir.Path("lp0"), second = dir.Path("lp1");
+  WriteFile(second, "");
+  ::setenv(HostPrinter::SettingVariable, "|lp -o raw", 1);
+  EXPECT_EQ(HostPrinter::SettingFromEnvironment({first.c_str(), second.c_str()}), "|lp -o raw");
+  ::setenv(HostPrinter::SettingVariable, "", 1);
+  EXPECT_EQ(HostPrinter::SettingFromEnvironment({first.c_str(), second.c_str()}), second);
+  ::unsetenv(HostPrinter::SettingVariable);
+  EXPECT_EQ(HostPrinter::SettingFromEnvironment({first.c_str(), second.c_str()}), second);
+  EXPECT_EQ(HostPrinter::SettingFromEnvironment({first.c_str()}), "");
+}
+
+TEST(HostPrinter, KnowsThePrinterDeviceNames) {
+  const struct {
+    const char* Name;
+    bool Printer;
+  } cases[] = {{"LPT1", true},  {"lpt1:", true},  {"Prn", true}, {"PRN:", true},
+               {"LPT2", false}, {"xLPT1", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(IsPrinterDeviceName(Text(c.Name)), c.Printer);
+  }
+}
+
+class PrinterStreamTest : public PrinterStatusTest {
+ protected:
+  PrinterStreamTest() { IOResult(); }
+
+  // Every byte value through "LPT1", as one job would send them; the
+  // close's result.
+  uint16_t Send(const std::string& setting, const std::string& bytes) {
+    HostPrinter printer(setting);
+    printer.InstallOn(pc);
+    TextFile out;
+    AssignFile(out, "LPT1");
+    OpenForWriting(out);
+    for (char ch : bytes) FileWriteChar(out, static_cast<uint8_t>(ch));
+    const uint16_t writes = IOResult();
+    CloseFile(out);
+    const uint16_t close = IOResult();
+    pc.SetPrinter(nullptr);
+    return writes != 0 ? writes : close;
+  }
+
+  std::string AllBytes() const {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    return bytes + "\r\n\x1a\r";
+  }
+};
+
+TEST_F(PrinterStreamTest, ReachesFilesAndCommandsUnchanged) {
+  EXPECT_EQ(Send(dir.Path("lpt1"), AllBytes()), 0);
+  EXPECT_TRUE(SameBytes(AllBytes(), ReadFile(dir.Path("lpt1"))));
+  // A file collects the jobs one after another, as paper would.
+  EXPECT_EQ(Send(dir.Path("lpt1"), "next"), 0);
+  EXPECT_TRUE(SameBytes(AllBytes() + "next", ReadFile(dir.Path("lpt1"))));
+
+  EXPECT_EQ(Send("|cat > " + dir.Path("spool"), AllBytes()), 0);
+  // Closing waited for the command, so its output is complete.
+  EXPECT_TRUE(SameBytes(AllBytes(), ReadFile(dir.Path("spool"))));
+}
+
+TEST_F(PrinterStreamTest, CommandFailuresAreReported) {
+  EXPECT_NE(Send("|cat > /dev/null; exit 3", "short"), 0);
+  EXPECT_NE(Send("|true", std::string(100000, 'x')), 0);
+  EXPECT_NE(Send("", "x"), 0);
+  // The program that wrote to the quitting command is still here to tell.
+  EXPECT_EQ(Send("|cat > /dev/null", "fine"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The text-file layer on the host: when bytes reach the disk or a device,
+// and how result codes are left, read and cleared.
+#include "console/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "host/host_printer.h"
+#include "support/scripted_keys.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TextRef Text(const std::string& text) {
+  return TextRef(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint8_t>(text.size()));
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  TextFileTest() : pc(DisplayKind::EgaVga, keys, clock), printer(dir.Path("lpt1")) {
+    printer.InstallOn(pc);
+    IOResult();
+  }
+
+  ScriptedKeys keys;
+  FakeClock clock;
+  Machine pc;
+  TempDir dir;
+  HostPrinter printer;
+  TextFile file;
+};
+
+TEST_F(TextFileTest, DiskFileGoesOutIn128ByteBuffers) {
+  const std::string path = dir.Path("out");
+  AssignFile(file, Text(path));
+  OpenForWriting(file);
+  ASSERT_EQ(IOResult(), 0);
+  for (int i = 0; i < 127; ++i) FileWriteChar(file, 'a');
+  EXPECT_EQ(ReadFile(path).size(), 0u);
+  FileWriteText(file, "bc");
+  EXPECT_EQ(ReadFile(path), std::string(127, 'a') + "b");
+  FileWriteNumber(file, 42, 5);
+  FileWriteLineEnd(file);
+  CloseFile(file);
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(ReadFile(path), std::string(127, 'a') + "bc   42\r\n");
+}
+
+TEST_F(TextFileTest, DeviceGetsEachWriteAtOnce) {
+  AssignFile(file, "lpt1");
+  OpenForWriting(file);
+  ASSERT_EQ(IOResult(), 0);
+  FileWriteChar(file, 'x');
+  EXPECT_EQ(ReadFile(dir.Path("lpt1")), "x");
+  FileWriteLineEnd(file);
+  EXPECT_EQ(ReadFile(dir.Path("lpt1")), "x\r\n");
+  CloseFile(file);
+  EXPECT_EQ(IOResult(), 0);
+}
+
+TEST_F(TextFileTest, ReadingTellsWhetherAFileExists) {
+  WriteFile(dir.Path("here"), "");
+  const struct {
+    std::string Name;
+    uint16_t Result;
+  } cases[] = {{dir.Path("here"), 0}, {dir.Path("gone"), 2}, {dir.Path("here/x"), 3}, {"", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    AssignFile(file, Text(c.Name));
+    OpenForReading(file);
+    EXPECT_EQ(IOResult(), c.Result);
+    EXPECT_EQ(IOResult(), 0);  // read once, then cleared
+    if (c.Result == 0) {
+      CloseFile(file);
+      EXPECT_EQ(IOResult(), 0);
+    }
+  }
+}
+
+TEST_F(TextFileTest, WritesDoNothingWhileACodeIsPending) {
+  const std::string path = dir.Path("out");
+  AssignFile(file, Text(path));
+  FileWriteChar(file, 'a');  // not open
+  OpenForWriting(file);      // succeeds, and leaves the code
+  FileWriteText(file, "lost");
+  CloseFile(file);
+  EXPECT_EQ(IOResult(), FileNotOpen);
+  EXPECT_EQ(ReadFile(path), "");
+
+  OpenForReading(file);
+  FileWriteChar(file, 'a');
+  EXPECT_EQ(IOResult(), FileNotOpenForOutput);
+  CloseFile(file);
+  CloseFile(file);  // a failing close replaces any code
+  EXPECT_EQ(IOResult(), FileNotOpen);
+}
+
+TEST_F(TextFileTest, ShortDiskWriteIsAnError) {
+  AssignFile(file, "/dev/full");
+  OpenForWriting(file);
+  ASSERT_EQ(IOResult(), 0);
+  FileWriteText(file, "fits in the buffer");
+  EXPECT_EQ(IOResult(), 0);
+  CloseFile(file);
+  EXPECT_EQ(IOResult(), DiskWriteError);
+
+  OpenForWriting(file);
+  for (int i = 0; i < 128; ++i) FileWriteChar(file, 'a');
+  EXPECT_EQ(IOResult(), DiskWriteError);
+  CloseFile(file);
+  EXPECT_EQ(IOResult(), 0);
+}
+
+TEST(DeviceNames, AreKnownInAnyCaseWithOrWithoutAColon) {
+  const struct {
+    const char* Name;
+    bool Device;
+  } cases[] = {{"LPT1", true},    {"lpt1", true}, {"Lpt1:", true},   {"PRN", true},
+               {"con", true},     {"COM4", true}, {"LPT1x", false},  {"LPT", false},
+               {"LPT1::", false}, {"", false},    {"OUTFILE", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(IsDeviceName(Text(c.Name)), c.Device);
+  }
+}
+
+}  // namespace
