@@ -2,6 +2,7 @@
 // folder, and viewers made to order.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdint.h>
 
 #include <string>
@@ -14,6 +15,15 @@ inline std::string AsString(const std::vector<uint8_t>& bytes) {
 }
 inline std::vector<uint8_t> AsBytes(const std::string& text) {
   return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Test names from the Name of a table's cases.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.Name;
+  for (char& ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
 }
 
 // "line:column: error: message" for each message, in order.

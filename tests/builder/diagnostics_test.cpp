@@ -122,13 +122,7 @@ TEST_P(BadSource, IsReportedWhereItStands) {
     EXPECT_EQ(actual[i].substr(0, c.Messages[i].size()), c.Messages[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, BadSource, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.Name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sources, BadSource, testing::ValuesIn(Cases), CaseName<Case>);
 
 TEST(DiagnosticText, HasTheCompilerForm) {
   std::ostringstream out;

@@ -71,13 +71,7 @@ TEST_P(MarkupBytes, GivesTheDocument) {
   EXPECT_EQ(doc.StatusAttr, c.Status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, MarkupBytes, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.Name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sources, MarkupBytes, testing::ValuesIn(Cases), CaseName<Case>);
 
 TEST(MarkupOrigins, EveryByteKnowsItsSourcePlace) {
   const CompiledDocument doc = CompileMarkup("{title f}Hé\n  {link 1 1}\n");

@@ -40,13 +40,7 @@ TEST_P(PlainBytes, GivesTheDocument) {
   EXPECT_EQ(AsString(doc.Text.Bytes), c.Text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PlainBytes, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.Name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, PlainBytes, testing::ValuesIn(Cases), CaseName<Case>);
 
 TEST(PlainProblems, AreReportedWhereTheyStand) {
   const CompiledDocument doc = CompilePlain("ok\n  ♥ €\n", {"T€", '#'});
