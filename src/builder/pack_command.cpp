@@ -272,6 +272,8 @@ class Packer {
       out_ << source;
       return PackDone;
     }
+    if (SameFile(*o_.Output, path))
+      return FileError(*o_.Output + " is the program; write the source elsewhere", "");
     const std::vector<uint8_t> bytes(source.begin(), source.end());
     if (!ReplaceFile(*o_.Output, bytes, 0644, problem))
       return FileError("cannot write " + *o_.Output, problem);

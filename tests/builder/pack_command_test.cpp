@@ -97,6 +97,7 @@ TEST_F(PackCommand, UsageErrorsAndUnreadableFiles) {
       {{"@good.sdoc", "-o", "@no/such/folder/x"}, "selfdoc-pack: cannot write "},
       {{"--target", "dos", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: no DOS viewer is installed"},
       {{"--extract", "@good.sdoc"}, "holds no document block"},
+      {{"--extract", "@selfdoc", "-o", "@selfdoc"}, "is the program"},
   };
   const std::string viewer = folder_.Read("selfdoc");
   for (const auto& c : cases) {
