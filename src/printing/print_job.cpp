@@ -152,7 +152,7 @@ void RunPrintJob(ViewerState& state) {
     ++i;
   }
 
-  if (!ToFile && state.LineCounter < LinesAfterHeader)
+  if (!ToFile)
     for (uint16_t line = state.LineCounter; line < LinesAfterHeader; ++line)
       FileWriteLineEnd(PrintOutput);
   CloseFile(PrintOutput);
