@@ -30,12 +30,18 @@ int main(int argc, char** argv) {
     exitCode = machine.Run([] { ProgramEntry(EmbeddedDocument); });
   } catch (const ProgramSignalled& stop) {
     signal = stop.Signal;
+  } catch (const TerminalUnavailable& failure) {
+    terminal.Restore();
+    std::fprintf(stderr, "%s\n", failure.Message.c_str());
+    return 1;
   }
   terminal.Restore();
-  const std::string leftover = Terminal::LeftoverText(machine);
-  if (!leftover.empty()) std::fputs(leftover.c_str(), stdout);
-  std::fflush(stdout);
-  if (signal != 0) {
+  if (signal == 0) {
+    // What the program wrote before it ended stays readable in the shell.
+    const std::string leftover = Terminal::LeftoverText(machine);
+    if (!leftover.empty()) std::fputs(leftover.c_str(), stdout);
+    std::fflush(stdout);
+  } else {
     // End as the signal would have ended us, now that the terminal is back.
     ::signal(signal, SIG_DFL);
     ::raise(signal);

@@ -1,0 +1,74 @@
+// A program run in a pseudo-terminal of 80 x 25 whose output drives an
+// emulated terminal screen: the screen as the user sees it, and the
+// terminal's modes as the program leaves them. Every wait is bounded.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PtySession {
+ public:
+  static constexpr int Columns = 80;
+  static constexpr int Rows = 25;
+
+  // The terminal starts in a shell's modes: echo and line editing on.
+  PtySession();
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Text already on the screen, as a shell's prompt would be.
+  void ShowShellText(std::string_view text);
+  // Starts Program with Args under TERM=xterm-256color in a UTF-8 locale,
+  // with Settings ("NAME=value") added to its environment.
+  void Start(const std::string& program, const std::vector<std::string>& args,
+             const std::vector<std::string>& settings = {});
+
+  // Feeds the program's output to the screen until Done holds or the
+  // timeout passes; whether Done held.
+  bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+  // Feeds output for this long, whatever comes.
+  void Pump(int milliseconds);
+  // The program's wait status once it has ended, or nothing at the timeout.
+  std::optional<int> WaitForExit(int timeoutMs);
+
+  // Keys as the terminal sends them, in the modes the program set.
+  void PressKey(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+  void TypeChar(uint32_t ch, VTermModifier modifiers = VTERM_MOD_NONE);
+
+  pid_t Child() const { return child_; }
+  // Row 1..25 as UTF-8 text with trailing blanks cut.
+  std::string RowText(int row) const;
+  VTermScreenCell CellAt(int column, int row) const;  // 1-based
+  struct termios Modes() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  VTermPos CursorPos() const;  // 1-based
+  int Bells() const { return bells_; }
+  // Everything the program wrote, as sent.
+  const std::string& Output() const { return output_; }
+  // The CPU time the program has used so far, in clock ticks.
+  long CpuTicks() const;
+
+ private:
+  bool ReadOutput(int timeoutMs);
+  static void SendToProgram(const char* bytes, size_t length, void* session);
+  static int NoteProperty(VTermProp property, VTermValue* value, void* session);
+  static int NoteBell(void* session);
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  bool ended_ = false;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string output_;
+  bool cursorVisible_ = true;
+  int bells_ = 0;
+};

@@ -1,0 +1,269 @@
+// The built viewer in a pseudo-terminal, read back the way the user's
+// terminal shows it. What it should show comes from running the same
+// document in-process on the stand-in PC, cell by cell.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "builder/program_file.h"
+#include "builder/program_image.h"
+#include "document/code_page.h"
+#include "e2e/pty_session.h"
+#include "support/pc_keys.h"
+#include "support/viewer_run.h"
+
+namespace {
+
+const std::string Program = SELFDOC_PROGRAM;
+// Generous: a sanitizer build on a busy machine starts slowly.
+constexpr int WaitMs = 10000;
+const std::string ShellText = "shell text\r\n$ selfdoc\r\n";
+
+DocumentBlock ProgramsDocument() {
+  std::vector<uint8_t> image;
+  std::string problem;
+  size_t offset = 0;
+  DocumentBlock block{};
+  if (!ReadWholeFile(Program, image, problem) || !LocateBlock(image, offset, problem)) {
+    ADD_FAILURE() << Program << ": " << problem;
+    return block;
+  }
+  std::memcpy(&block, image.data() + offset, sizeof block);
+  return block;
+}
+
+// A cell as the user sees it: colours as terminal colour numbers, -1 for
+// the terminal's own.
+struct Look {
+  uint32_t Glyph;
+  int Foreground, Background;
+  bool Bold, Blink, Reverse, Underline;
+  bool operator==(const Look&) const = default;
+};
+
+std::string Describe(const Look& look) {
+  std::ostringstream text;
+  text << "U+" << std::hex << look.Glyph << std::dec << " fg " << look.Foreground << " bg "
+       << look.Background << (look.Bold ? " bold" : "") << (look.Blink ? " blink" : "")
+       << (look.Reverse ? " reverse" : "") << (look.Underline ? " underline" : "");
+  return text.str();
+}
+
+// The terminal's colour numbers count red, green, blue; the PC's blue,
+// green, red.
+constexpr int TerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+Look ExpectedLook(Cell cell, DisplayKind kind, bool blinkEnabled) {
+  Look look{GlyphOfByte[cell.Char], -1, -1, false, false, false, false};
+  const bool bit7 = (cell.Attr & 0x80) != 0;
+  look.Blink = bit7 && blinkEnabled;
+  if (kind != DisplayKind::Monochrome) {
+    look.Foreground = TerminalColour[cell.Attr & 7] + (cell.Attr & 8);
+    look.Background = TerminalColour[(cell.Attr >> 4) & 7] + (bit7 && !blinkEnabled ? 8 : 0);
+    return look;
+  }
+  const int pattern = cell.Attr & 0x77;
+  if (pattern == 0) return Look{' ', -1, -1, false, false, false, false};
+  look.Reverse = pattern == 0x70;
+  look.Underline = pattern == 0x01;
+  look.Bold = (cell.Attr & 8) != 0;
+  return look;
+}
+
+int ColourNumber(const VTermColor& colour, bool isDefault) {
+  if (isDefault) return -1;
+  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+}
+
+Look ShownLook(const VTermScreenCell& cell) {
+  return Look{cell.chars[0] == 0 ? ' ' : cell.chars[0],
+              ColourNumber(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)),
+              ColourNumber(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)),
+              cell.attrs.bold != 0,
+              cell.attrs.blink != 0,
+              cell.attrs.reverse != 0,
+              cell.attrs.underline != 0};
+}
+
+// Where the terminal's screen differs from the PC's; empty when it does not.
+std::string Differences(const PtySession& terminal, const Machine& pc) {
+  std::ostringstream report;
+  int count = 0;
+  for (int row = 1; row <= Machine::Rows; ++row) {
+    for (int column = 1; column <= Machine::Columns; ++column) {
+      const Look expected = ExpectedLook(pc.CellAt(column, row), pc.Kind(), pc.BlinkEnabled());
+      const Look shown = ShownLook(terminal.CellAt(column, row));
+      if (expected == shown || ++count > 5) continue;
+      report << "row " << row << " column " << column << ": expected " << Describe(expected)
+             << ", shown " << Describe(shown) << "\n";
+    }
+  }
+  if (count > 5) report << count << " cells differ\n";
+  return report.str();
+}
+
+// Runs the document in-process with Keys and gives the screen it leaves.
+struct ExpectedScreen {
+  explicit ExpectedScreen(std::vector<uint16_t> keys = {}, DisplayKind kind = DisplayKind::EgaVga)
+      : Run(ProgramsDocument(), kind) {
+    for (uint16_t key : keys) Run.Keys().Press(key);
+    EXPECT_EQ(Run.Start(), -1) << "the program ended instead of waiting";
+  }
+  Machine& PC() { return Run.PC(); }
+  ViewerRun Run;
+};
+
+bool WaitForScreen(PtySession& terminal, ExpectedScreen& expected) {
+  return terminal.WaitUntil([&] { return Differences(terminal, expected.PC()).empty(); }, WaitMs);
+}
+
+bool InShellModes(const struct termios& modes) {
+  return (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0;
+}
+
+void ExpectShellBack(const PtySession& terminal) {
+  EXPECT_EQ(terminal.RowText(1), "shell text");
+  EXPECT_EQ(terminal.RowText(2), "$ selfdoc");
+  for (int row = 3; row <= PtySession::Rows; ++row)
+    EXPECT_EQ(terminal.RowText(row), "") << "row " << row;
+  EXPECT_EQ(terminal.CursorPos().row, 3);
+  EXPECT_EQ(terminal.CursorPos().col, 1);
+  EXPECT_TRUE(terminal.CursorVisible());
+  EXPECT_TRUE(InShellModes(terminal.Modes())) << "echo and line mode are not back";
+}
+
+TEST(TerminalSession, ShowsThePcScreenAndGivesTheTerminalBack) {
+  PtySession terminal;
+  terminal.ShowShellText(ShellText);
+  terminal.Start(Program, {});
+  ExpectedScreen first;
+  ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+
+  const std::string status = terminal.RowText(25);
+  for (const char* part : {"<F>ind, <R>epeat, F1: Help, ", "\u2191", "\u2193", "Esc: quit"})
+    EXPECT_NE(status.find(part), std::string::npos) << "status row: " << status;
+  EXPECT_NE(terminal.RowText(1), "") << "no title";
+  EXPECT_FALSE(terminal.CursorVisible());
+  const struct termios running = terminal.Modes();
+  EXPECT_EQ(running.c_lflag & (ECHO | ICANON), 0u) << "the terminal still echoes or edits lines";
+  EXPECT_NE(running.c_lflag & ISIG, 0u) << "Ctrl-C would not stop the program";
+
+  // Waiting for a key costs nothing.
+  const long ticksBefore = terminal.CpuTicks();
+  terminal.Pump(1000);
+  EXPECT_LT(terminal.CpuTicks() - ticksBefore, 20) << "clock ticks spent in a second of waiting";
+
+  ExpectedScreen scrolled({KeyDown});
+  terminal.PressKey(VTERM_KEY_DOWN);
+  ASSERT_TRUE(WaitForScreen(terminal, scrolled)) << Differences(terminal, scrolled.PC());
+
+  terminal.PressKey(VTERM_KEY_ESCAPE);
+  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+  ASSERT_TRUE(ended.has_value()) << "still running after Esc";
+  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+  // The screen that Esc blanked leaves nothing behind in the shell.
+  ExpectShellBack(terminal);
+}
+
+TEST(TerminalSession, NoColourShowsTheMonochromeScreen) {
+  PtySession terminal;
+  terminal.Start(Program, {}, {"NO_COLOR=1"});
+  ExpectedScreen first({}, DisplayKind::Monochrome);
+  EXPECT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+}
+
+struct KeyCase {
+  const char* Name;
+  std::function<void(PtySession&)> Send;
+  std::vector<uint16_t> PcKeys;
+};
+
+void Press(PtySession& terminal, int key, VTermModifier modifiers = VTERM_MOD_NONE) {
+  terminal.PressKey(static_cast<VTermKey>(key), modifiers);
+}
+
+TEST(TerminalSession, KeysArriveAsThePcKeyboardSendsThem) {
+  const KeyCase cases[] = {
+      {"PgDn", [](PtySession& t) { Press(t, VTERM_KEY_PAGEDOWN); }, {KeyPgDn}},
+      {"End", [](PtySession& t) { Press(t, VTERM_KEY_END); }, {KeyEnd}},
+      {"Ctrl-PgDn",
+       [](PtySession& t) { Press(t, VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL); },
+       {KeyCtrlPgDn}},
+      {"Shift-F3",
+       [](PtySession& t) { Press(t, VTERM_KEY_FUNCTION(3), VTERM_MOD_SHIFT); },
+       {ScanKey(0x56)}},
+      {"Alt-F10",
+       [](PtySession& t) { Press(t, VTERM_KEY_FUNCTION(10), VTERM_MOD_ALT); },
+       {ScanKey(0x71)}},
+      {"F1", [](PtySession& t) { Press(t, VTERM_KEY_FUNCTION(1)); }, {KeyF1}},
+      {"Alt-0 as Esc and 0",
+       [](PtySession& t) { t.TypeChar('0', VTERM_MOD_ALT); },
+       {KeyAltDigit(0)}},
+      {"space", [](PtySession& t) { t.TypeChar(' '); }, {KeySpace}},
+      {"PgDn then Up",
+       [](PtySession& t) { Press(t, VTERM_KEY_PAGEDOWN), Press(t, VTERM_KEY_UP); },
+       {KeyPgDn, KeyUp}},
+  };
+  ExpectedScreen first;
+  for (const KeyCase& c : cases) {
+    PtySession terminal;
+    terminal.Start(Program, {});
+    ASSERT_TRUE(WaitForScreen(terminal, first))
+        << c.Name << ": " << Differences(terminal, first.PC());
+    ExpectedScreen after(c.PcKeys);
+    c.Send(terminal);
+    EXPECT_TRUE(WaitForScreen(terminal, after)) << c.Name << ":\n"
+                                                << Differences(terminal, after.PC());
+  }
+}
+
+TEST(TerminalSession, BadColourLeavesItsMessageInTheShell) {
+  PtySession terminal;
+  terminal.ShowShellText("$ selfdoc 19\r\n");
+  terminal.Start(Program, {"19"});
+  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+  ASSERT_TRUE(ended.has_value()) << "still running";
+  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+  // Only the message: the terminal's screen was never taken over.
+  EXPECT_EQ(terminal.Output(), "\r\nValid colours 0..18\r\n");
+  EXPECT_EQ(terminal.RowText(1), "$ selfdoc 19");
+  EXPECT_EQ(terminal.RowText(2), "");
+  EXPECT_EQ(terminal.RowText(3), "Valid colours 0..18");
+  EXPECT_EQ(terminal.CursorPos().row, 4);
+  EXPECT_TRUE(InShellModes(terminal.Modes()));
+}
+
+struct StopCase {
+  const char* Name;
+  int Signal;
+  std::function<void(PtySession&)> Ask;
+};
+
+TEST(TerminalSession, StopRequestsGiveTheTerminalBack) {
+  const StopCase cases[] = {
+      {"SIGTERM", SIGTERM, [](PtySession& t) { kill(t.Child(), SIGTERM); }},
+      {"SIGHUP", SIGHUP, [](PtySession& t) { kill(t.Child(), SIGHUP); }},
+      {"Ctrl-C", SIGINT, [](PtySession& t) { t.TypeChar('c', VTERM_MOD_CTRL); }},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PtySession terminal;
+    terminal.ShowShellText(ShellText);
+    terminal.Start(Program, {});
+    ASSERT_TRUE(terminal.WaitUntil(
+        [&] { return terminal.RowText(25).find("Esc: quit") != std::string::npos; }, WaitMs));
+    c.Ask(terminal);
+    const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+    ASSERT_TRUE(ended.has_value()) << "still running";
+    EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == c.Signal) << "wait status " << *ended;
+    ExpectShellBack(terminal);
+  }
+}
+
+}  // namespace
