@@ -91,7 +91,8 @@ Look ShownLook(const VTermScreenCell& cell) {
               cell.attrs.underline != 0};
 }
 
-// Where the terminal's screen differs from the PC's; empty when it does not.
+// Where the terminal's screen or cursor differs from the PC's; empty when
+// they agree.
 std::string Differences(const PtySession& terminal, const Machine& pc) {
   std::ostringstream report;
   int count = 0;
@@ -105,6 +106,13 @@ std::string Differences(const PtySession& terminal, const Machine& pc) {
     }
   }
   if (count > 5) report << count << " cells differ\n";
+  const VTermPos cursor = terminal.CursorPos();
+  if (pc.CursorVisible() != terminal.CursorVisible() ||
+      (pc.CursorVisible() && (cursor.col != pc.CursorColumn() || cursor.row != pc.CursorRow())))
+    report << "cursor: expected " << (pc.CursorVisible() ? "visible" : "hidden") << " at column "
+           << pc.CursorColumn() << " row " << pc.CursorRow() << ", shown "
+           << (terminal.CursorVisible() ? "visible" : "hidden") << " at column " << cursor.col
+           << " row " << cursor.row << "\n";
   return report.str();
 }
 
@@ -149,7 +157,6 @@ TEST(TerminalSession, ShowsThePcScreenAndGivesTheTerminalBack) {
   for (const char* part : {"<F>ind, <R>epeat, F1: Help, ", "\u2191", "\u2193", "Esc: quit"})
     EXPECT_NE(status.find(part), std::string::npos) << "status row: " << status;
   EXPECT_NE(terminal.RowText(1), "") << "no title";
-  EXPECT_FALSE(terminal.CursorVisible());
   const struct termios running = terminal.Modes();
   EXPECT_EQ(running.c_lflag & (ECHO | ICANON), 0u) << "the terminal still echoes or edits lines";
   EXPECT_NE(running.c_lflag & ISIG, 0u) << "Ctrl-C would not stop the program";
@@ -206,6 +213,7 @@ TEST(TerminalSession, KeysArriveAsThePcKeyboardSendsThem) {
        [](PtySession& t) { t.TypeChar('0', VTERM_MOD_ALT); },
        {KeyAltDigit(0)}},
       {"space", [](PtySession& t) { t.TypeChar(' '); }, {KeySpace}},
+      {"f and its prompt's cursor", [](PtySession& t) { t.TypeChar('f'); }, {PlainKey('f')}},
       {"PgDn then Up",
        [](PtySession& t) { Press(t, VTERM_KEY_PAGEDOWN), Press(t, VTERM_KEY_UP); },
        {KeyPgDn, KeyUp}},
