@@ -1,0 +1,72 @@
+// Programs built by selfdoc-pack, run in a pseudo-terminal and read back as
+// the author's terminal shows them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <sstream>
+
+#include "builder/builder_testing.h"
+#include "builder/pack_command.h"
+#include "e2e/pty_session.h"
+
+namespace {
+
+constexpr int WaitMs = 10000;
+
+std::string Source() {
+  std::string source =
+      "{title f}Packed in a test\n"
+      "Line one with {b}bold{/b} and ╔═╗\n"
+      "{link 1 far} goes far\n";
+  for (int line = 3; line < 40; ++line) source += "filler " + std::to_string(line) + "\n";
+  return source + "{#far}The far line\n";
+}
+
+bool ShowsTheDocument(const PtySession& terminal) {
+  return terminal.RowText(1) == "Packed in a test" &&
+         terminal.RowText(2) == "Line one with bold and ╔═╗" &&
+         terminal.RowText(3) == "1 goes far" && terminal.RowText(4) == "filler 3";
+}
+
+void ExpectEndsWithEsc(PtySession& terminal) {
+  terminal.PressKey(VTERM_KEY_ESCAPE);
+  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+  ASSERT_TRUE(ended.has_value()) << "still running after Esc";
+  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+}
+
+TEST(PackedProgram, ShowsItsDocumentAndFollowsItsLinks) {
+  ScratchFolder folder;
+  folder.Write("doc.sdoc", Source());
+  std::ostringstream out, err;
+  ASSERT_EQ(RunPackCommand(
+                {"-q", "--stub", SELFDOC_VIEWER, folder.File("doc.sdoc"), "-o", folder.File("doc")},
+                PackPlaces{}, out, err),
+            0)
+      << err.str();
+
+  PtySession terminal;
+  terminal.Start(folder.File("doc"), {});
+  ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsTheDocument(terminal); }, WaitMs))
+      << "row 1: " << terminal.RowText(1) << "\nrow 2: " << terminal.RowText(2);
+  terminal.TypeChar('1');
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowText(2) == "The far line"; }, WaitMs))
+      << "row 2: " << terminal.RowText(2);
+  ExpectEndsWithEsc(terminal);
+}
+
+TEST(PackedProgram, RunPreviewsInTheTerminalAndCleansUp) {
+  ScratchFolder folder, temp;
+  folder.Write("doc.sdoc", Source());
+  PtySession terminal;
+  terminal.Start(SELFDOC_PACK, {"--run", "--stub", SELFDOC_VIEWER, folder.File("doc.sdoc")},
+                 {"TMPDIR=" + temp.Path()});
+  ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsTheDocument(terminal); }, WaitMs))
+      << "row 1: " << terminal.RowText(1) << "\nrow 2: " << terminal.RowText(2);
+  EXPECT_EQ(temp.Names().size(), 1u) << "the preview's folder";
+  ExpectEndsWithEsc(terminal);
+  EXPECT_TRUE(temp.Names().empty()) << "the preview was not removed";
+}
+
+}  // namespace
