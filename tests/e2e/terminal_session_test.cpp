@@ -215,7 +215,10 @@ TEST(TerminalSession, KeysArriveAsThePcKeyboardSendsThem) {
       {"space", [](PtySession& t) { t.TypeChar(' '); }, {KeySpace}},
       {"f and its prompt's cursor", [](PtySession& t) { t.TypeChar('f'); }, {PlainKey('f')}},
       {"PgDn then Up",
-       [](PtySession& t) { Press(t, VTERM_KEY_PAGEDOWN), Press(t, VTERM_KEY_UP); },
+       [](PtySession& t) {
+         Press(t, VTERM_KEY_PAGEDOWN);
+         Press(t, VTERM_KEY_UP);
+       },
        {KeyPgDn, KeyUp}},
   };
   ExpectedScreen first;
