@@ -72,6 +72,8 @@ void Machine::Present() {
 }
 
 void Machine::WaitForKeys() {
+  // Every wait is a loop in the program; a stop request ends it here.
+  if (PendingSignal() != 0) throw ProgramSignalled{PendingSignal()};
   Present();
   ++idleCalls_;
   keys_.Collect(keyBuffer_, IdleTimeoutMs);
