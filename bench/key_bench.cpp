@@ -20,7 +20,9 @@ void RunKeys(benchmark::State& state, const std::vector<uint16_t>& cycle) {
   state.SetItemsProcessed(state.iterations() * keysPerRun);
 }
 
-void OneLineScrolls(benchmark::State& state) { RunKeys(state, {KeyDown, KeyDown, KeyUp}); }
+void OneLineScrolls(benchmark::State& state) {
+  RunKeys(state, {KeyDown, KeyDown, KeyUp});
+}
 void PageMoves(benchmark::State& state) {
   RunKeys(state, {KeyPgDn, KeyPgDn, KeyPgUp, KeyEnd, KeyHome});
 }

@@ -66,7 +66,9 @@ uint16_t CellOffset(uint8_t column, uint8_t row) {
   return static_cast<uint16_t>((row * Console.Columns + column) * 2);
 }
 
-uint16_t BlankCell() { return static_cast<uint16_t>((CurrentAttr << 8) | ' '); }
+uint16_t BlankCell() {
+  return static_cast<uint16_t>((CurrentAttr << 8) | ' ');
+}
 
 void CopyRow(uint8_t from, uint8_t to) {
   for (uint8_t col = Console.Left; col <= Console.Right; ++col)
@@ -207,7 +209,9 @@ void WriteText(TextRef text) {
   for (uint8_t i = 0; i < text.Length; ++i) WriteChar(text.Chars[i]);
 }
 
-void WriteNumber(int32_t value, uint8_t width) { WriteText(NumberToText(value, width)); }
+void WriteNumber(int32_t value, uint8_t width) {
+  WriteText(NumberToText(value, width));
+}
 
 void WriteLineEnd() {
   WriteChar(13);

@@ -30,9 +30,9 @@ int32_t TextToNumber(TextRef text, int16_t& errorPos) {
   uint32_t magnitude = 0;
   const uint8_t firstDigit = i;
   for (; i < text.Length; ++i) {
-    const int digit = hex ? HexValue(text.Chars[i]) : (text.Chars[i] >= '0' && text.Chars[i] <= '9'
-                                                           ? text.Chars[i] - '0'
-                                                           : -1);
+    const int digit =
+        hex ? HexValue(text.Chars[i])
+            : (text.Chars[i] >= '0' && text.Chars[i] <= '9' ? text.Chars[i] - '0' : -1);
     if (digit < 0 || magnitude > (limit - static_cast<uint32_t>(digit)) / base) {
       errorPos = static_cast<int16_t>(i + 1);
       return 0;

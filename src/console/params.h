@@ -6,6 +6,12 @@
 #include "console/platform.h"
 #include "console/short_string.h"
 
-inline uint8_t ParamCount() { return PlatformParamCount(); }
-inline ShortString<255> ParamStr(uint8_t number) { return PlatformParamStr(number); }
-[[noreturn]] inline void Halt(uint8_t exitCode) { PlatformHalt(exitCode); }
+inline uint8_t ParamCount() {
+  return PlatformParamCount();
+}
+inline ShortString<255> ParamStr(uint8_t number) {
+  return PlatformParamStr(number);
+}
+[[noreturn]] inline void Halt(uint8_t exitCode) {
+  PlatformHalt(exitCode);
+}

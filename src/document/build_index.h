@@ -11,4 +11,6 @@
 void BuildIndex(ViewerState& state);
 
 // The first byte names a title line and the reader's print permission.
-constexpr bool IsHeaderFlag(uint8_t ch) { return ch == '#' || ch == 'f' || ch == 'p'; }
+constexpr bool IsHeaderFlag(uint8_t ch) {
+  return ch == '#' || ch == 'f' || ch == 'p';
+}

@@ -25,14 +25,18 @@ Machine::Machine(DisplayKind kind, KeySource& keys, Clock& clock)
   CurrentMachine = this;
 }
 
-Machine::~Machine() { CurrentMachine = previous_; }
+Machine::~Machine() {
+  CurrentMachine = previous_;
+}
 
 Machine& Machine::Current() {
   assert(CurrentMachine != nullptr);
   return *CurrentMachine;
 }
 
-bool Machine::HasCurrent() { return CurrentMachine != nullptr; }
+bool Machine::HasCurrent() {
+  return CurrentMachine != nullptr;
+}
 
 void Machine::FillScreen(Cell cell) {
   for (int i = 0; i < BufferBytes; i += 2) {

@@ -3,11 +3,21 @@
 
 #include "host/machine.h"
 
-void Intr(uint8_t number, Registers& regs) { Machine::Current().Interrupt(number, regs); }
-uint8_t PortIn(uint16_t port) { return Machine::Current().In(port); }
-void PortOut(uint16_t port, uint8_t value) { Machine::Current().Out(port, value); }
-void DisableInterrupts() { Machine::Current().SetInterruptsEnabled(false); }
-void EnableInterrupts() { Machine::Current().SetInterruptsEnabled(true); }
+void Intr(uint8_t number, Registers& regs) {
+  Machine::Current().Interrupt(number, regs);
+}
+uint8_t PortIn(uint16_t port) {
+  return Machine::Current().In(port);
+}
+void PortOut(uint16_t port, uint8_t value) {
+  Machine::Current().Out(port, value);
+}
+void DisableInterrupts() {
+  Machine::Current().SetInterruptsEnabled(false);
+}
+void EnableInterrupts() {
+  Machine::Current().SetInterruptsEnabled(true);
+}
 
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
   return Machine::Current().Peek(segment, offset);
@@ -29,5 +39,9 @@ ShortString<255> PlatformParamStr(uint8_t number) {
   return text;
 }
 
-void PlatformHalt(uint8_t exitCode) { Machine::Current().Halt(exitCode); }
-void PlatformBusy() { Machine::Current().NoteActivity(); }
+void PlatformHalt(uint8_t exitCode) {
+  Machine::Current().Halt(exitCode);
+}
+void PlatformBusy() {
+  Machine::Current().NoteActivity();
+}

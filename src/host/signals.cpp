@@ -8,7 +8,9 @@ namespace {
 
 volatile sig_atomic_t Pending = 0;
 
-void NoteSignal(int number) { Pending = number; }
+void NoteSignal(int number) {
+  Pending = number;
+}
 
 }  // namespace
 
@@ -21,4 +23,6 @@ void InstallStopHandlers() {
   for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
-int PendingSignal() { return Pending; }
+int PendingSignal() {
+  return Pending;
+}

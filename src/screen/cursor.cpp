@@ -7,7 +7,9 @@
 bool ExtendedKey = false;
 uint8_t NormalCursorStart = 6;
 
-void StartCursor() { NormalCursorStart = VideoSegment == 0xB000 ? 12 : 6; }
+void StartCursor() {
+  NormalCursorStart = VideoSegment == 0xB000 ? 12 : 6;
+}
 
 uint8_t GetKey() {
   while (!KeyPressed()) {
@@ -23,9 +25,15 @@ uint8_t GetKey() {
   return ReadKey();
 }
 
-void SetCursorPos(uint8_t column, uint8_t row) { GotoXY(column, row); }
-uint8_t CursorColumn() { return WhereX(); }
-uint8_t CursorRow() { return WhereY(); }
+void SetCursorPos(uint8_t column, uint8_t row) {
+  GotoXY(column, row);
+}
+uint8_t CursorColumn() {
+  return WhereX();
+}
+uint8_t CursorRow() {
+  return WhereY();
+}
 
 void SetCursorShape(uint8_t start, uint8_t end) {
   Registers regs;
@@ -34,5 +42,9 @@ void SetCursorShape(uint8_t start, uint8_t end) {
   Intr(0x10, regs);
 }
 
-void CursorOn() { SetCursorShape(NormalCursorStart, VideoSegment == 0xB000 ? 13 : 7); }
-void CursorOff() { SetCursorShape(14, 0); }
+void CursorOn() {
+  SetCursorShape(NormalCursorStart, VideoSegment == 0xB000 ? 13 : 7);
+}
+void CursorOff() {
+  SetCursorShape(14, 0);
+}

@@ -49,7 +49,9 @@ void DetectDisplay() {
   }
 }
 
-bool IsColourDisplay() { return VideoSegment == 0xB800; }
+bool IsColourDisplay() {
+  return VideoSegment == 0xB800;
+}
 
 bool IsEgaVga() {
   Registers regs;

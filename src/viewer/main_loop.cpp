@@ -23,13 +23,13 @@ struct ScanCodeAction {
 // Scan codes after upper-casing: Alt-1 (0x78) arrives as 0x58, Ctrl-PgDn
 // (0x76) as 0x56, and so on.
 constexpr ScanCodeAction ScanCodeTable[] = {
-    {0x3B, Action::Help, 0},     {0x20, Action::Down, 0},     {0x50, Action::Down, 0},
-    {0x48, Action::Up, 0},       {0x51, Action::PageDown, 0}, {0x49, Action::PageUp, 0},
-    {0x47, Action::Home, 0},     {0x84, Action::Home, 0},     {0x4F, Action::End, 0},
-    {0x56, Action::End, 0},      {0x58, Action::Menu, 1},     {0x59, Action::Menu, 2},
-    {0x5A, Action::Menu, 3},     {0x7B, Action::Menu, 4},     {0x7C, Action::Menu, 5},
-    {0x7D, Action::Menu, 6},     {0x7E, Action::Menu, 7},     {0x7F, Action::Menu, 8},
-    {0x80, Action::Menu, 9},     {0x81, Action::Menu, 0},
+    {0x3B, Action::Help, 0}, {0x20, Action::Down, 0},     {0x50, Action::Down, 0},
+    {0x48, Action::Up, 0},   {0x51, Action::PageDown, 0}, {0x49, Action::PageUp, 0},
+    {0x47, Action::Home, 0}, {0x84, Action::Home, 0},     {0x4F, Action::End, 0},
+    {0x56, Action::End, 0},  {0x58, Action::Menu, 1},     {0x59, Action::Menu, 2},
+    {0x5A, Action::Menu, 3}, {0x7B, Action::Menu, 4},     {0x7C, Action::Menu, 5},
+    {0x7D, Action::Menu, 6}, {0x7E, Action::Menu, 7},     {0x7F, Action::Menu, 8},
+    {0x80, Action::Menu, 9}, {0x81, Action::Menu, 0},
 };
 
 void ShowPageFrom(ViewerState& state, uint16_t lineNo, uint16_t firstLine) {

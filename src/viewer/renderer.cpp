@@ -9,7 +9,9 @@ namespace {
 
 constexpr uint16_t ScreenColumns = 80;
 
-bool IsStyleOn(uint8_t ch) { return ch == 3 || ch == 6 || ch == 16; }
+bool IsStyleOn(uint8_t ch) {
+  return ch == 3 || ch == 6 || ch == 16;
+}
 
 }  // namespace
 

@@ -44,7 +44,9 @@ void TakeColourParameter(ViewerState& state) {
 
 }  // namespace
 
-ViewerState& CurrentViewerState() { return State; }
+ViewerState& CurrentViewerState() {
+  return State;
+}
 
 void ProgramEntry(DocumentBlock& block) {
   StartConsole();

@@ -1,8 +1,9 @@
 // The console services on the stand-in PC: writes at the cursor, the text
 // window, line insert and delete, the keyboard and the delay.
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
-#include "console/console.h"
 #include "host/machine.h"
 #include "support/pc_keys.h"
 #include "support/scripted_keys.h"

@@ -1,9 +1,9 @@
 // Text to number and back, as parameters and fields are read.
+#include "console/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "console/numbers.h"
 
 namespace {
 
@@ -13,23 +13,37 @@ TEST(TextToNumber, ReadsSignsBlanksAndHexadecimal) {
     int32_t Value;
     int ErrorPos;
   } cases[] = {
-      {"18", 18, 0},          {"  7", 7, 0},           {"+5", 5, 0},
-      {"-0", 0, 0},           {"-1", -1, 0},           {"$A", 10, 0},
-      {"$ff", 255, 0},        {"-$10", -16, 0},        {"2147483647", 2147483647, 0},
-      {"-2147483648", INT32_MIN, 0},                   {"$FFFFFFFF", -1, 0},
-      {"", 0, 1},             {"   ", 0, 4},           {"7x", 0, 2},
-      {"x", 0, 1},            {"$", 0, 2},             {"-", 0, 2},
-      {"$G", 0, 2},           {"1 ", 0, 2},            {"2147483648", 0, 10},
-      {"99999999999", 0, 10}, {"$100000000", 0, 10},   {"1.5", 0, 2},
+      {"18", 18, 0},
+      {"  7", 7, 0},
+      {"+5", 5, 0},
+      {"-0", 0, 0},
+      {"-1", -1, 0},
+      {"$A", 10, 0},
+      {"$ff", 255, 0},
+      {"-$10", -16, 0},
+      {"2147483647", 2147483647, 0},
+      {"-2147483648", INT32_MIN, 0},
+      {"$FFFFFFFF", -1, 0},
+      {"", 0, 1},
+      {"   ", 0, 4},
+      {"7x", 0, 2},
+      {"x", 0, 1},
+      {"$", 0, 2},
+      {"-", 0, 2},
+      {"$G", 0, 2},
+      {"1 ", 0, 2},
+      {"2147483648", 0, 10},
+      {"99999999999", 0, 10},
+      {"$100000000", 0, 10},
+      {"1.5", 0, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("[") + c.Text + "]");
     int16_t errorPos = -7;
     const std::string text = c.Text;
-    const int32_t value =
-        TextToNumber(TextRef(reinterpret_cast<const uint8_t*>(text.data()),
-                             static_cast<uint8_t>(text.size())),
-                     errorPos);
+    const int32_t value = TextToNumber(
+        TextRef(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint8_t>(text.size())),
+        errorPos);
     EXPECT_EQ(value, c.Value);
     EXPECT_EQ(errorPos, c.ErrorPos);
   }
@@ -51,7 +65,8 @@ TEST(NumberToText, RightAlignsInItsWidth) {
 
 TEST(UpCase, ChangesOnlyLowerCaseLetters) {
   for (int c = 0; c < 256; ++c) {
-    const uint8_t expected = (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : static_cast<uint8_t>(c);
+    const uint8_t expected =
+        (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : static_cast<uint8_t>(c);
     EXPECT_EQ(UpCase(static_cast<uint8_t>(c)), expected) << c;
   }
 }

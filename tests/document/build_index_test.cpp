@@ -1,11 +1,12 @@
 // The index that start-up builds: body start, line table, permissions and
 // menu positions, for well-formed and deliberately malformed blocks.
+#include "document/build_index.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "document/build_index.h"
 #include "support/viewer_run.h"
 
 namespace {
@@ -24,7 +25,9 @@ std::unique_ptr<Indexed> Index(const DocumentBlock& block) {
   return result;
 }
 
-std::unique_ptr<Indexed> Index(const std::string& text) { return Index(MakeBlock(text)); }
+std::unique_ptr<Indexed> Index(const std::string& text) {
+  return Index(MakeBlock(text));
+}
 
 std::vector<int> Starts(const Indexed& ix, int count) {
   std::vector<int> starts;
@@ -93,7 +96,11 @@ TEST(BuildIndex, MenuPicksAreTheFirstNineMarkersInLines1To99) {
   {
     SCOPED_TRACE("line 99 counts, line 100 does not");
     std::string doc;
-    for (int n = 1; n <= 100; ++n) doc += (n >= 99 ? "1\x0F" "5" : "x") + std::string("\r");
+    for (int n = 1; n <= 100; ++n)
+      doc += (n >= 99 ? "1\x0F"
+                        "5"
+                      : "x") +
+             std::string("\r");
     auto ix = Index(doc);
     EXPECT_EQ(ix->Block.MenuCount, 1);
     EXPECT_EQ(ix->State.MenuPos[1], ix->State.LineStart[99] + 1);
@@ -101,7 +108,10 @@ TEST(BuildIndex, MenuPicksAreTheFirstNineMarkersInLines1To99) {
   {
     SCOPED_TRACE("a tenth marker is not a pick");
     std::string doc;
-    for (int n = 1; n <= 10; ++n) doc += std::to_string(n % 10) + "\x0F" "1\r";
+    for (int n = 1; n <= 10; ++n)
+      doc += std::to_string(n % 10) +
+             "\x0F"
+             "1\r";
     auto ix = Index(doc);
     EXPECT_EQ(ix->Block.MenuCount, 9);
     for (int pick = 1; pick <= 9; ++pick)
@@ -109,7 +119,9 @@ TEST(BuildIndex, MenuPicksAreTheFirstNineMarkersInLines1To99) {
   }
   {
     SCOPED_TRACE("a marker in the title line is no pick");
-    auto ix = Index("f1\x0F" "2\rbody\r");
+    auto ix = Index(
+        "f1\x0F"
+        "2\rbody\r");
     EXPECT_EQ(ix->Block.MenuCount, 0);
   }
 }
@@ -148,7 +160,8 @@ TEST(BuildIndex, MalformedBlocksStayInsideTheTextAndTheTable) {
     SCOPED_TRACE("too many lines, the last unterminated");
     auto ix = Index(std::string(9999, '\r') + "x");
     EXPECT_LE(ix->State.LastLine, 6999);
-    EXPECT_EQ(ix->State.LineStart[ix->State.LastLine + 1], ix->State.LineStart[ix->State.LastLine] + 1);
+    EXPECT_EQ(ix->State.LineStart[ix->State.LastLine + 1],
+              ix->State.LineStart[ix->State.LastLine] + 1);
   }
 }
 

@@ -4,8 +4,12 @@
 
 #include <stdint.h>
 
-constexpr uint16_t ScanKey(uint8_t scan) { return static_cast<uint16_t>(scan << 8); }
-constexpr uint16_t PlainKey(uint8_t ch) { return ch; }
+constexpr uint16_t ScanKey(uint8_t scan) {
+  return static_cast<uint16_t>(scan << 8);
+}
+constexpr uint16_t PlainKey(uint8_t ch) {
+  return ch;
+}
 
 constexpr uint16_t KeyEsc = 0x011B;
 constexpr uint16_t KeyEnter = 0x1C0D;

@@ -31,8 +31,8 @@ std::string Hex(int value) {
 ::testing::AssertionResult RowInAttr(const ViewerRun& run, int row, int attr) {
   for (int col = 1; col <= Machine::Columns; ++col)
     if (run.At(col, row).Attr != attr)
-      return ::testing::AssertionFailure() << "row " << row << " column " << col << ": attribute "
-                                           << Hex(run.At(col, row).Attr) << ", expected "
-                                           << Hex(attr);
+      return ::testing::AssertionFailure()
+             << "row " << row << " column " << col << ": attribute " << Hex(run.At(col, row).Attr)
+             << ", expected " << Hex(attr);
   return ::testing::AssertionSuccess();
 }

@@ -1,6 +1,8 @@
 #include "support/scripted_keys.h"
 
-ScriptedKeys& ScriptedKeys::Press(uint16_t key) { return TypeAhead({key}); }
+ScriptedKeys& ScriptedKeys::Press(uint16_t key) {
+  return TypeAhead({key});
+}
 
 ScriptedKeys& ScriptedKeys::TypeAhead(std::initializer_list<uint16_t> keys) {
   batches_.push_back(Batch{std::vector<uint16_t>(keys), -1});

@@ -16,7 +16,8 @@ std::string NumberedLines(int count, const std::string& prefix) {
   return text;
 }
 
-ViewerRun::ViewerRun(const std::string& text, DisplayKind kind) : ViewerRun(MakeBlock(text), kind) {}
+ViewerRun::ViewerRun(const std::string& text, DisplayKind kind)
+    : ViewerRun(MakeBlock(text), kind) {}
 
 ViewerRun::ViewerRun(const DocumentBlock& block, DisplayKind kind)
     : block_(block), machine_(std::make_unique<Machine>(kind, keys_, clock_)) {}
@@ -26,7 +27,9 @@ int ViewerRun::Start(std::vector<std::string> params) {
   return machine_->Run([this] { ProgramEntry(block_); });
 }
 
-const ViewerState& ViewerRun::State() const { return CurrentViewerState(); }
+const ViewerState& ViewerRun::State() const {
+  return CurrentViewerState();
+}
 
 std::string ViewerRun::RowText(int row) const {
   std::string text;

@@ -74,11 +74,11 @@ TEST(Movement, EveryAliasActsLikeItsKey) {
     uint16_t Alias;
     uint16_t Key;
   } cases[] = {
-      {"Alt-D", KeyAltD, KeyDown},           {"Alt-F9", ScanKey(0x70), KeyDown},
-      {"Alt-F1", ScanKey(0x68), KeyUp},      {"Alt-F10", ScanKey(0x71), KeyPgDn},
-      {"Alt-F2", ScanKey(0x69), KeyPgUp},    {"Ctrl-F10", ScanKey(0x67), KeyHome},
-      {"Ctrl-PgUp", KeyCtrlPgUp, KeyHome},   {"Alt-F8", ScanKey(0x6F), KeyEnd},
-      {"Ctrl-PgDn", KeyCtrlPgDn, KeyEnd},    {"Shift-F3", ScanKey(0x56), KeyEnd},
+      {"Alt-D", KeyAltD, KeyDown},         {"Alt-F9", ScanKey(0x70), KeyDown},
+      {"Alt-F1", ScanKey(0x68), KeyUp},    {"Alt-F10", ScanKey(0x71), KeyPgDn},
+      {"Alt-F2", ScanKey(0x69), KeyPgUp},  {"Ctrl-F10", ScanKey(0x67), KeyHome},
+      {"Ctrl-PgUp", KeyCtrlPgUp, KeyHome}, {"Alt-F8", ScanKey(0x6F), KeyEnd},
+      {"Ctrl-PgDn", KeyCtrlPgDn, KeyEnd},  {"Shift-F3", ScanKey(0x56), KeyEnd},
       {"space", KeySpace, KeyDown},
   };
   for (const auto& c : cases) {

@@ -44,7 +44,10 @@ TEST(Renderer, EveryStyleCodeSwitchesTheColour) {
 }
 
 TEST(Renderer, LinkTargetsAreHidden) {
-  ViewerRun run("See 3\x0F" "42 and 7\x03\x0F" "5x\rOnly\x03\x04 codes\r\x03\x06\r");
+  ViewerRun run(
+      "See 3\x0F"
+      "42 and 7\x03\x0F"
+      "5x\rOnly\x03\x04 codes\r\x03\x06\r");
   EXPECT_EQ(run.Start(), -1);
   EXPECT_EQ(run.RowTrimmed(2), "See 3 and 7x");
   EXPECT_TRUE(ShowsAt(run, 12, 2, "x", H));
@@ -85,7 +88,12 @@ TEST(Renderer, WideLineShowsEightyColumnsAndKeepsToOneRow) {
   std::string wide;
   for (int i = 0; i < 100; ++i) wide += static_cast<char>('0' + i % 10);
   // The bold that closes beyond column 80 still ends the emphasis.
-  ViewerRun run(wide.substr(0, 78) + "\x06" "ab" + wide.substr(0, 10) + "\x05" "!\rnext\r");
+  ViewerRun run(wide.substr(0, 78) +
+                "\x06"
+                "ab" +
+                wide.substr(0, 10) +
+                "\x05"
+                "!\rnext\r");
   EXPECT_EQ(run.Start(), -1);
   EXPECT_EQ(run.RowText(2), wide.substr(0, 78) + "ab");
   EXPECT_TRUE(ShowsAt(run, 79, 2, "ab", H));

@@ -170,8 +170,12 @@ TEST(Title, EdgeCases) {
     std::string Row1;
   } cases[] = {
       {"tab takes eight columns", "#a\tb\rx\r", "a        b" + std::string(70, ' ')},
-      {"style codes and markers show as characters", "#\x03\x0F" "12\rx\r",
-       "\x03\x0F" "12" + std::string(76, ' ')},
+      {"style codes and markers show as characters",
+       "#\x03\x0F"
+       "12\rx\r",
+       "\x03\x0F"
+       "12" +
+           std::string(76, ' ')},
       {"empty title is a bar of blanks", "p\rx\r", row80},
       {"80 columns show 79", "#" + std::string(79, 'a') + "Z\rx\r", std::string(79, 'a') + " "},
       {"a tab near the end stops at column 79", "#" + std::string(75, 'a') + "\tQ\rx\r",

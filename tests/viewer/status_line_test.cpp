@@ -49,7 +49,9 @@ TEST(StatusLine, LineNumberStandsRightAlignedEndingInColumn79) {
 
 TEST(StatusLine, PositionWriteKeepsTheRunningColour) {
   // The emphasis left open on the page must survive the status row write.
-  ViewerRun run(NumberedLines(23) + "\x03" "more\rnext\r");
+  ViewerRun run(NumberedLines(23) +
+                "\x03"
+                "more\rnext\r");
   run.Keys().Press(KeyDown).Press(KeyDown);
   EXPECT_EQ(run.Start(), -1);
   EXPECT_TRUE(ShowsAt(run, 1, 24, "next", 0x0E));
