@@ -41,6 +41,9 @@ void WriteText(TextRef text);
 void WriteNumber(int32_t value, uint8_t width);
 void WriteLineEnd();
 
+// The code ReadKey gives for Esc.
+constexpr uint8_t EscKey = 27;
+
 // Never waits.
 bool KeyPressed();
 // Waits. A two-byte key gives 0, then its extended code at the next call.

@@ -34,10 +34,6 @@ Machine& Machine::Current() {
   return *CurrentMachine;
 }
 
-bool Machine::HasCurrent() {
-  return CurrentMachine != nullptr;
-}
-
 void Machine::FillScreen(Cell cell) {
   for (int i = 0; i < BufferBytes; i += 2) {
     video_[i] = cell.Char;
@@ -79,7 +75,6 @@ void Machine::WaitForKeys() {
   // Every wait is a loop in the program; a stop request ends it here.
   if (PendingSignal() != 0) throw ProgramSignalled{PendingSignal()};
   Present();
-  ++idleCalls_;
   keys_.Collect(keyBuffer_, IdleTimeoutMs);
 }
 
@@ -196,7 +191,6 @@ void Machine::WaitService(Registers& regs) {
   const uint32_t micro = (static_cast<uint32_t>(regs.CX) << 16) | regs.DX;
   const uint32_t ms = micro / 1000;
   Present();
-  delayedMs_ += ms;
   clock_.Sleep(ms);
   regs.Flags = static_cast<uint16_t>(regs.Flags & ~CarryFlag);
 }
@@ -241,7 +235,6 @@ void Machine::Poke(uint16_t segment, uint16_t offset, uint16_t value) {
     ++strayAccesses_;
     return;
   }
-  ++cellStores_;
   video_[offset] = static_cast<uint8_t>(value & 0xFF);
   video_[offset + 1] = static_cast<uint8_t>(value >> 8);
 }

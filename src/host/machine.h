@@ -91,7 +91,6 @@ class Machine {
 
   // The machine the platform functions reach while a program runs.
   static Machine& Current();
-  static bool HasCurrent();
 
   void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
   void SetPrinter(PrinterPort* printer) { printer_ = printer; }
@@ -140,13 +139,9 @@ class Machine {
   const std::vector<PortWrite>& PortWrites() const { return portWrites_; }
   const std::vector<BiosCall>& BiosCalls() const { return biosCalls_; }
   uint64_t StatusPortReads() const { return statusReads_; }
-  uint64_t CellStores() const { return cellStores_; }
   // Reads and writes outside the text buffer: always a fault of the program.
   uint64_t StrayAccesses() const { return strayAccesses_; }
   int Bells() const { return bells_; }
-  uint64_t DelayedMilliseconds() const { return delayedMs_; }
-  uint64_t IdleCalls() const { return idleCalls_; }
-  size_t KeysWaiting() const { return keyBuffer_.size(); }
 
  private:
   void VideoService(Registers& regs);
@@ -183,11 +178,8 @@ class Machine {
   std::vector<PortWrite> portWrites_;
   std::vector<BiosCall> biosCalls_;
   uint64_t statusReads_ = 0;
-  uint64_t cellStores_ = 0;
   uint64_t strayAccesses_ = 0;
   int bells_ = 0;
-  uint64_t delayedMs_ = 0;
-  uint64_t idleCalls_ = 0;
 };
 
 template <typename Entry>

@@ -2,16 +2,13 @@
 
 #include "console/numbers.h"
 #include "navigation/line_editor.h"
-#include "navigation/line_table.h"
 #include "screen/screen_writer.h"
+#include "viewer/renderer.h"
 #include "viewer/status_line.h"
 
 namespace {
 
-constexpr uint8_t PromptAttr = MakeAttr(14, 1);
-constexpr uint8_t SearchingAttr = MakeAttr(15, 1);
 constexpr uint8_t FindColumn = 7;
-constexpr uint16_t ScreenColumns = 80;
 // A match on line 11 or later stands on the middle text row.
 constexpr uint16_t MiddleRowLine = 11;
 constexpr uint8_t MiddleRow = 12;
@@ -83,7 +80,7 @@ void Search(ViewerState& state, uint16_t start) {
   ShortString<SearchCapacity> upperSearch;
   for (uint8_t i = 1; i <= SearchText.Length; ++i) upperSearch.Append(UpCase(SearchText.At(i)));
   state.ScanPos = start;
-  WriteAt(1, StatusRow, SearchingAttr, "Searching . . . ");
+  WriteAt(1, StatusRow, FieldAttr, "Searching . . . ");
   const bool found = ScanForMatch(state, upperSearch);
   ShowStatusLine(state);
   ShowPosition(state);

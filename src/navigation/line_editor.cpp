@@ -6,11 +6,11 @@
 #include "screen/screen_writer.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/run_viewer.h"
+#include "viewer/status_line.h"
 
 namespace {
 
-constexpr uint8_t FieldAttr = MakeAttr(15, 1);
-constexpr uint8_t MaxFieldCells = 80;
+constexpr uint8_t MaxFieldCells = ScreenColumns;
 
 struct Field {
   uint8_t Column;
@@ -115,7 +115,6 @@ constexpr KeyAction KeyTable[] = {
 };
 
 constexpr uint8_t EnterKey = 13;
-constexpr uint8_t EscKey = 27;
 
 }  // namespace
 

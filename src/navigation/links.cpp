@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/numbers.h"
-#include "navigation/line_table.h"
+#include "viewer/renderer.h"
 #include "viewer/status_line.h"
 
 namespace {

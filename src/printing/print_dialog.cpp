@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint8_t Esc = 27;
 constexpr uint8_t DefaultPageLength = 66;
 constexpr int32_t ShortestPage = 13;
 constexpr int32_t LongestPage = 199;
@@ -23,7 +22,7 @@ uint8_t AskChoice(TextRef prompt, uint8_t first, uint8_t second) {
   WriteAt(1, StatusRow, PromptAttr, prompt);
   for (;;) {
     const uint8_t key = UpCase(ReadKey());
-    if (key == Esc || key == first || key == second) return key;
+    if (key == EscKey || key == first || key == second) return key;
   }
 }
 
@@ -73,7 +72,7 @@ bool OpenPrinter(ViewerState& state) {
   // fails from here on, the job reports.
   AssignFile(PrintOutput, "LPT1");
   OpenForWriting(PrintOutput);
-  const uint8_t pageLengthCommand[] = {Esc, 'C', state.PageLength};
+  const uint8_t pageLengthCommand[] = {PrinterEsc, 'C', state.PageLength};
   FileWriteText(PrintOutput, TextRef(pageLengthCommand, 3));
   return true;
 }
@@ -116,13 +115,13 @@ void PrintDocument(ViewerState& state) {
   ToFile = false;
   if (block.FileAllowed) {
     const uint8_t target = AskChoice("Send to <P>rinter or <F>ile ? ", 'P', 'F');
-    if (target == Esc) return;
+    if (target == EscKey) return;
     ToFile = target == 'F';
     ShowStatusLine(state);
   }
 
   const uint8_t range = AskChoice("<S>creen only or <W>hole manuscript ? ", 'S', 'W');
-  if (range == Esc) return;
+  if (range == EscKey) return;
   block.ScreenOnly = range == 'S';
   if (block.ScreenOnly) TakeScreenRange(state);
   ShowStatusLine(state);

@@ -13,7 +13,6 @@ TextFile PrintOutput;
 
 namespace {
 
-constexpr uint8_t Esc = 27;
 constexpr uint8_t FormFeed = 12;
 constexpr uint8_t LinesAfterHeader = 60;
 constexpr uint8_t HeaderWidth = 73;
@@ -65,7 +64,7 @@ bool Sent(ViewerState& state, uint8_t byte) {
 bool CancelRequested() {
   // Between two key checks the job is busy, never waiting for a key.
   PlatformBusy();
-  return KeyPressed() && ReadKey() == Esc;
+  return KeyPressed() && ReadKey() == EscKey;
 }
 
 // False when the reader stopped the job at the pause.
@@ -89,7 +88,7 @@ bool BreakPage(ViewerState& state) {
 void SendPrinterCode(const ViewerState& state, TextRef code) {
   if (!state.Block->EpsonCodes) return;
   ShortString<8> sequence;
-  sequence.Append(Esc);
+  sequence.Append(PrinterEsc);
   sequence.Append(code);
   FileWriteText(PrintOutput, sequence);
 }

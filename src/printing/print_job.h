@@ -7,6 +7,9 @@
 #include "console/text_file.h"
 #include "viewer/viewer_state.h"
 
+// The byte that opens every printer command.
+constexpr uint8_t PrinterEsc = 27;
+
 // Set by the dialog for each command.
 extern bool ToFile;
 // Document positions, both inclusive.

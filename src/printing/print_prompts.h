@@ -7,9 +7,6 @@
 #include "console/short_string.h"
 #include "viewer/viewer_state.h"
 
-// Yellow on blue.
-constexpr uint8_t PromptAttr = 0x1E;
-
 // Writes Prompt and " ? (Y/N) " on the status row and reads keys until Y or
 // N (lower case too), which it leaves in LastKey; then the status line
 // again. True for Y.

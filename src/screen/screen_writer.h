@@ -7,6 +7,8 @@
 
 #include "console/short_string.h"
 
+constexpr uint8_t ScreenColumns = 80;
+
 extern uint16_t VideoSegment;
 extern uint8_t SnowCheck;
 

@@ -1,7 +1,6 @@
 #include "viewer/help_screen.h"
 
 #include "console/console.h"
-#include "navigation/line_table.h"
 #include "navigation/links.h"
 #include "screen/screen_writer.h"
 #include "viewer/renderer.h"
@@ -27,9 +26,9 @@ struct HelpLine {
 
 // The print line is always shown; only its ending depends on the document.
 const HelpLine HelpLines[] = {
-    {8, 20, false, Shown::PrintLine, "<P>rint : to send text to printer"},
     {4, 36, true, Shown::Always, "- Help -"},
     {5, 18, true, Shown::Always, "This program was created at Quillmere BBS. "},
+    {8, 20, false, Shown::PrintLine, "<P>rint : to send text to printer"},
     {10, 20, false, Shown::Always, "<F>ind  : find text within the document"},
     {12, 20, false, Shown::Always, "<R>epeat: repeat last find operation"},
     {14, 20, false, Shown::WithMenu, "Alt-0   : move to main menu"},

@@ -1,5 +1,6 @@
 #include "viewer/main_loop.h"
 
+#include "console/console.h"
 #include "console/numbers.h"
 #include "navigation/find.h"
 #include "navigation/links.h"
@@ -32,12 +33,6 @@ constexpr ScanCodeAction ScanCodeTable[] = {
     {0x80, Action::Menu, 9}, {0x81, Action::Menu, 0},
 };
 
-void ShowPageFrom(ViewerState& state, uint16_t lineNo, uint16_t firstLine) {
-  state.LineNo = lineNo;
-  state.DrawPos = state.LineStart[firstLine];
-  DrawPage(state);
-}
-
 void MoveDown(ViewerState& state) {
   const uint16_t l = state.LineNo;
   if (l >= state.LastLine) return;
@@ -60,23 +55,23 @@ void PageDown(ViewerState& state) {
   const uint16_t n = state.LastLine;
   if (l >= n) return;
   if (static_cast<uint16_t>(l + 22) > n)
-    ShowPageFrom(state, static_cast<uint16_t>(n - 23), static_cast<uint16_t>(n - 22));
+    ShowPageAfter(state, static_cast<uint16_t>(n - 23));
   else
-    ShowPageFrom(state, static_cast<uint16_t>(l - 1), l);
+    ShowPageAfter(state, static_cast<uint16_t>(l - 1));
 }
 
 void PageUp(ViewerState& state) {
   const uint16_t l = state.LineNo;
   if (l > 45)
-    ShowPageFrom(state, static_cast<uint16_t>(l - 45), static_cast<uint16_t>(l - 44));
+    ShowPageAfter(state, static_cast<uint16_t>(l - 45));
   else
-    ShowPageFrom(state, 0, 1);
+    ShowPageAfter(state, 0);
 }
 
 void MoveEnd(ViewerState& state) {
   const uint16_t n = state.LastLine;
   if (n <= TextRows) return;
-  ShowPageFrom(state, static_cast<uint16_t>(n - 23), static_cast<uint16_t>(n - 22));
+  ShowPageAfter(state, static_cast<uint16_t>(n - 23));
 }
 
 void ActOnScanCode(ViewerState& state) {
@@ -99,7 +94,7 @@ void ActOnScanCode(ViewerState& state) {
         PageUp(state);
         break;
       case Action::Home:
-        ShowPageFrom(state, 0, 1);
+        ShowPageAfter(state, 0);
         break;
       case Action::End:
         MoveEnd(state);
@@ -116,7 +111,7 @@ void ActOnScanCode(ViewerState& state) {
 
 void ActOnPlainKey(ViewerState& state) {
   const uint8_t key = state.LastKey;
-  if (key == 27) Shutdown(state);
+  if (key == EscKey) Shutdown(state);
   if (key >= '1' && key <= '9') {
     FollowLink(state);
   } else if (key == 'F') {
@@ -129,14 +124,15 @@ void ActOnPlainKey(ViewerState& state) {
   }
 }
 
-}  // namespace
-
+// LastKey holds the key, upper-cased; ExtendedKey tells a scan code.
 void DispatchKey(ViewerState& state) {
   if (ExtendedKey || state.LastKey == ' ')
     ActOnScanCode(state);
   else
     ActOnPlainKey(state);
 }
+
+}  // namespace
 
 void MainLoop(ViewerState& state) {
   for (;;) {

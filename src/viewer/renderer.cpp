@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint16_t ScreenColumns = 80;
-
 bool IsStyleOn(uint8_t ch) {
   return ch == 3 || ch == 6 || ch == 16;
 }
@@ -68,6 +66,12 @@ void DrawLine(ViewerState& state, uint8_t row) {
 
 void DrawPage(ViewerState& state) {
   for (uint8_t row = FirstTextRow; row <= LastTextRow; ++row) DrawLine(state, row);
+}
+
+void ShowPageAfter(ViewerState& state, uint16_t lineNo) {
+  state.LineNo = lineNo;
+  state.DrawPos = StartOfLine(state, static_cast<uint16_t>(lineNo + 1));
+  DrawPage(state);
 }
 
 void ScrollText(bool insert) {

@@ -17,5 +17,7 @@ void DrawLine(ViewerState& state, uint8_t row);
 // Before it the caller sets LineNo to the wanted top line minus 1 and
 // DrawPos to that line's start.
 void DrawPage(ViewerState& state);
+// Redraws the page so that it starts at line LineNo + 1.
+void ShowPageAfter(ViewerState& state, uint16_t lineNo);
 // Moves rows 2..24 down one row (Insert) or up one row.
 void ScrollText(bool insert);

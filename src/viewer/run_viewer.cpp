@@ -93,7 +93,7 @@ void RunViewer(DocumentBlock& block) {
 }
 
 void DrawTitle(ViewerState& state) {
-  constexpr uint16_t LastColumn = 80;
+  constexpr uint16_t LastColumn = ScreenColumns;
   state.Column = 1;
   // The screen writer does not clip, so the title stops at the row's end
   // rather than running on into the text rows.

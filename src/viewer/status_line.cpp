@@ -40,7 +40,7 @@ void ShowPosition(const ViewerState& state) {
 void ShowMessage(const ViewerState& state, TextRef text) {
   ShortString<255> shown = text;
   shown.Append(' ');
-  WriteAt(1, StatusRow, MakeAttr(0, 15), shown);
+  WriteAt(1, StatusRow, MessageAttr, shown);
   Delay(MessageMilliseconds);
   ShowStatusLine(state);
 }

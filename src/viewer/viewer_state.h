@@ -46,6 +46,19 @@ struct ViewerState {
   }
 };
 
+// LineStart[Line], with Line kept within the table (1..7000): line numbers
+// also come from page arithmetic and from the document's own link digits.
+inline uint16_t StartOfLine(const ViewerState& state, uint16_t line) {
+  if (line < 1) line = 1;
+  if (line > LineTableSize) line = LineTableSize;
+  return state.LineStart[line];
+}
+
+// The last line that LineStart may name: LastLine, within the table.
+inline uint16_t LastIndexedLine(const ViewerState& state) {
+  return state.LastLine < LineTableSize ? state.LastLine : LineTableSize;
+}
+
 // 1 monochrome, 2 colour without EGA/VGA, 3 EGA or VGA.
 extern uint8_t DisplayType;
 extern int32_t ColourParam;
