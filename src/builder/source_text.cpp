@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "document/code_page.h"
+
 namespace {
 
 // Length of the sequence a lead byte starts and the bits it carries; 0 for a
@@ -65,19 +67,6 @@ std::vector<SourceChar> DecodeSource(std::string_view bytes, Diagnostics& diagno
 }
 
 void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  uint8_t bytes[4];
+  out.append(reinterpret_cast<const char*>(bytes), EncodeUtf8(cp, bytes));
 }

@@ -41,6 +41,22 @@ constexpr uint16_t GlyphOfByte[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// Writes a code point as UTF-8 into Out; gives the number of bytes (1..4).
+constexpr uint8_t EncodeUtf8(uint32_t codePoint, uint8_t (&out)[4]) {
+  if (codePoint < 0x80) {
+    out[0] = static_cast<uint8_t>(codePoint);
+    return 1;
+  }
+  uint8_t count = codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+  constexpr uint8_t lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  for (uint8_t i = count; i-- > 1;) {
+    out[i] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
+    codePoint >>= 6;
+  }
+  out[0] = static_cast<uint8_t>(lead[count] | codePoint);
+  return count;
+}
+
 // The byte that shows a code point, or -1 when the code page has none.
 // Blank and the printable ASCII characters map to themselves.
 constexpr int ByteOfGlyph(uint32_t codePoint) {

@@ -40,20 +40,6 @@ void TakeLocale() {
   if (NamesNoLocale(name)) setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void AppendUtf8(std::string& out, uint16_t codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-    return;
-  }
-  if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (codePoint & 0x3F));
-}
-
 long NanosecondsBetween(const timespec& from, const timespec& to) {
   return (to.tv_sec - from.tv_sec) * 1000000000L + (to.tv_nsec - from.tv_nsec);
 }
@@ -177,7 +163,8 @@ std::string Terminal::LeftoverText(const Machine& machine) {
     size_t kept = 0;
     for (int column = 1; column <= Machine::Columns; ++column) {
       const uint16_t glyph = GlyphOfByte[machine.CellAt(column, row).Char];
-      AppendUtf8(line, glyph);
+      uint8_t bytes[4];
+      line.append(reinterpret_cast<const char*>(bytes), EncodeUtf8(glyph, bytes));
       if (glyph != ' ') kept = line.size();
     }
     line.resize(kept);
