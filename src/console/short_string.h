@@ -13,6 +13,9 @@ struct TextRef {
 
   constexpr TextRef() : Chars(nullptr), Length(0) {}
   constexpr TextRef(const uint8_t* chars, uint8_t length) : Chars(chars), Length(length) {}
+  // Not constexpr: a compile-time constant cannot turn a char pointer into a
+  // byte pointer. Tables of literals keep the literal and make the view
+  // where it is used.
   template <size_t N>
   TextRef(const char (&literal)[N])
       : Chars(reinterpret_cast<const uint8_t*>(literal)),
@@ -28,35 +31,38 @@ struct ShortString {
   uint8_t Length = 0;
   uint8_t Chars[Capacity] = {};
 
-  ShortString() = default;
-  ShortString(TextRef text) { Assign(text); }
+  // Constant, so that a program's strings need no start-up code.
+  constexpr ShortString() = default;
+  constexpr ShortString(TextRef text) { Assign(text); }
   template <size_t N>
-  ShortString(const char (&literal)[N]) {
-    Assign(TextRef(literal));
+  constexpr ShortString(const char (&literal)[N]) {
+    static_assert(N >= 1 && N - 1 <= 255, "a literal longer than a string can hold");
+    Length = N - 1 < Capacity ? static_cast<uint8_t>(N - 1) : Capacity;
+    for (uint8_t i = 0; i < Length; ++i) Chars[i] = static_cast<uint8_t>(literal[i]);
   }
 
-  operator TextRef() const { return TextRef(Chars, Length); }
+  constexpr operator TextRef() const { return TextRef(Chars, Length); }
 
-  void Assign(TextRef text) {
+  constexpr void Assign(TextRef text) {
     Length = text.Length < Capacity ? text.Length : Capacity;
     for (uint8_t i = 0; i < Length; ++i) Chars[i] = text.Chars[i];
   }
-  void Clear() { Length = 0; }
+  constexpr void Clear() { Length = 0; }
   // Returns false when the string is full and the character was not taken.
-  bool Append(uint8_t ch) {
+  constexpr bool Append(uint8_t ch) {
     if (Length >= Capacity) return false;
     Chars[Length++] = ch;
     return true;
   }
-  void Append(TextRef text) {
+  constexpr void Append(TextRef text) {
     for (uint8_t i = 0; i < text.Length; ++i)
       if (!Append(text.Chars[i])) return;
   }
   // 1-based, as the rest of the system counts characters.
-  uint8_t At(uint8_t index) const { return Chars[index - 1]; }
+  constexpr uint8_t At(uint8_t index) const { return Chars[index - 1]; }
 };
 
-inline bool SameText(TextRef a, TextRef b) {
+constexpr bool SameText(TextRef a, TextRef b) {
   if (a.Length != b.Length) return false;
   for (uint8_t i = 0; i < a.Length; ++i)
     if (a.Chars[i] != b.Chars[i]) return false;

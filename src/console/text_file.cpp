@@ -4,7 +4,7 @@
 
 namespace {
 
-uint16_t Pending = 0;
+constinit uint16_t Pending = 0;
 
 // Names of at most four letters, padded with zero bytes.
 constexpr char DeviceNames[][5] = {"CON",  "PRN",  "AUX",  "NUL",  "LPT1", "LPT2",

@@ -78,9 +78,5 @@ constexpr void SetDocLength(DocumentBlock& block, uint16_t length) {
   block.DocLength[1] = static_cast<uint8_t>(length >> 8);
 }
 
-// The block as delivered: stored values everywhere, no document (DocLength 1)
-// and the text area all spaces. Builders start from it.
-DocumentBlock DeliveredBlock();
-
 // The block this program carries; the build fills its text.
 extern DocumentBlock EmbeddedDocument;

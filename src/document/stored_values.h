@@ -26,7 +26,9 @@ constexpr uint8_t StoredStatusAttr = 0x70;
 constexpr uint8_t StoredNormalAttr = 0x07;
 constexpr uint8_t StoredHighlightAttr = 0x0E;
 
-// Constant, so that a program can carry the block as initialised data.
+// The block as delivered: stored values everywhere, no document (DocLength 1)
+// and the text area all spaces. Builders and tests start from it; constant,
+// so that a program carries it as initialised data.
 constexpr DocumentBlock MakeDeliveredBlock() {
   DocumentBlock block{};
   block.SpareSet = StoredSpareSet;

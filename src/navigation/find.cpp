@@ -16,8 +16,8 @@ constexpr uint8_t MiddleRow = 12;
 // The positions of the bytes that the last match compared equal, in order.
 // Painting exactly these keeps the highlight off a link's hidden digits and
 // off the style codes, wherever they stand in the match.
-uint16_t MatchedPos[SearchCapacity];
-uint8_t MatchedCount = 0;
+constinit uint16_t MatchedPos[SearchCapacity] = {};
+constinit uint8_t MatchedCount = 0;
 
 bool IsStyleCode(const ViewerState& state, uint8_t ch) {
   return state.Block->StyleCodes.Has(ch);

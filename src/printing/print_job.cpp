@@ -5,11 +5,11 @@
 #include "printing/print_prompts.h"
 #include "viewer/status_line.h"
 
-bool ToFile = false;
-uint16_t PrintFrom = 0;
-uint16_t PrintTo = 0;
-bool PauseEachPage = false;
-TextFile PrintOutput;
+constinit bool ToFile = false;
+constinit uint16_t PrintFrom = 0;
+constinit uint16_t PrintTo = 0;
+constinit bool PauseEachPage = false;
+constinit TextFile PrintOutput;
 
 namespace {
 

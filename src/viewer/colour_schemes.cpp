@@ -1,8 +1,8 @@
 #include "viewer/colour_schemes.h"
 
-uint8_t NormalAttr = 0x07;
-uint8_t HighlightAttr = 0x0E;
-uint8_t StatusAttr = 0x70;
+constinit uint8_t NormalAttr = 0x07;
+constinit uint8_t HighlightAttr = 0x0E;
+constinit uint8_t StatusAttr = 0x70;
 
 void SetColourScheme(uint8_t scheme) {
   if (scheme >= SchemeCount) return;

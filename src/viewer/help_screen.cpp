@@ -16,16 +16,31 @@ constexpr uint8_t ShadowAttr = MakeAttr(0, 7);
 
 enum class Shown : uint8_t { Always, WithMenu, WithoutMenu, PrintLine };
 
+// Holds the literal itself, so that the table is constant data with no
+// start-up code; the text view is made where a line is written.
 struct HelpLine {
   uint8_t Row;
   uint8_t Column;
   bool Title;
   Shown When;
-  TextRef Text;
+  const char* Chars;
+  uint8_t Length;
+
+  template <size_t N>
+  constexpr HelpLine(uint8_t row, uint8_t column, bool title, Shown when, const char (&text)[N])
+      : Row(row),
+        Column(column),
+        Title(title),
+        When(when),
+        Chars(text),
+        Length(static_cast<uint8_t>(N - 1)) {
+    static_assert(N - 1 <= BoxWidth, "a help line wider than the box");
+  }
+  TextRef Text() const { return TextRef(reinterpret_cast<const uint8_t*>(Chars), Length); }
 };
 
 // The print line is always shown; only its ending depends on the document.
-const HelpLine HelpLines[] = {
+constexpr HelpLine HelpLines[] = {
     {4, 36, true, Shown::Always, "- Help -"},
     {5, 18, true, Shown::Always, "This program was created at Quillmere BBS. "},
     {8, 20, false, Shown::PrintLine, "<P>rint : to send text to printer"},
@@ -53,7 +68,7 @@ void DrawBox(uint8_t helpAttr) {
 void WriteGuide(const ViewerState& state, uint8_t helpAttr, uint8_t titleAttr) {
   const Shown menuLines = HasMenu(state) ? Shown::WithMenu : Shown::WithoutMenu;
   for (const HelpLine& line : HelpLines) {
-    ShortString<64> text = line.Text;
+    ShortString<64> text = line.Text();
     if (line.When == Shown::PrintLine && state.Block->FileAllowed) text.Append(" OR file");
     if (line.When == Shown::Always || line.When == Shown::PrintLine || line.When == menuLines)
       WriteAt(line.Column, line.Row, line.Title ? titleAttr : helpAttr, text);

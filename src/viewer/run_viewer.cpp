@@ -11,17 +11,17 @@
 #include "viewer/renderer.h"
 #include "viewer/status_line.h"
 
-uint8_t DisplayType = 1;
-int32_t ColourParam = 0;
-int16_t ValCode = 0;
-ShortString<SearchCapacity> SearchText;
-uint16_t EntryAccepted = 0;
-bool InsertMode = true;
+constinit uint8_t DisplayType = 1;
+constinit int32_t ColourParam = 0;
+constinit int16_t ValCode = 0;
+constinit ShortString<SearchCapacity> SearchText;
+constinit uint16_t EntryAccepted = 0;
+constinit bool InsertMode = true;
 
 namespace {
 
 // Static rather than on the stack: its line table alone takes 14,000 bytes.
-ViewerState State;
+constinit ViewerState State{};
 
 constexpr uint8_t TitleRow = 1;
 constexpr uint8_t LastSchemeNumber = SchemeCount - 1;

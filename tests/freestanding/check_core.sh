@@ -3,7 +3,9 @@
 # freestanding, no exceptions, no run-time type information) and fails when
 # the core needs anything but its own code, the platform functions and the
 # block moves the compiler itself emits: a heap allocation, a standard
-# container or a libc call shows up as an undefined symbol.
+# container or a libc call shows up as an undefined symbol. It also fails on
+# anything that would have to run before the program's entry (a DOS start-up
+# runs no constructors), and prints the core's 16-bit sizes.
 set -euo pipefail
 src=${1:?usage: check_core.sh SRC_DIR [CXX]}
 cxx=${2:-g++}
@@ -20,25 +22,29 @@ for dir in "${core_dirs[@]}"; do
 done
 
 # The core reaches the machine only through its own platform interface.
-if grep -n -E '#include *[<"](host/|builder/|main/)' "${files[@]}"; then
-  echo "core sources include host-side code" >&2
+if grep -n -E '#include *[<"](host/|pc/|builder/|main/|dos/|web/)' "${files[@]}"; then
+  echo "core sources include platform or builder code" >&2
   status=1
 fi
 
+objects=()
 for f in "${files[@]}"; do
   case "$f" in *.cpp) ;; *) continue ;; esac
   obj="$out/$(echo "${f#"$src"/}" | tr / _).o"
+  # Thread-safe statics would call the guard functions, which the undefined
+  # symbol check catches; without them a guard variable still shows.
   if ! "$cxx" -std=c++20 -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -nostdlib \
-    -fno-pic -Os -Wall -Wextra -Werror -I"$src" -c "$f" -o "$obj"; then
+    -fno-pic -fno-threadsafe-statics -Os -Wall -Wextra -Werror -I"$src" -c "$f" -o "$obj"; then
     echo "does not compile freestanding: $f" >&2
     status=1
   fi
+  objects+=("$obj")
 done
 [ "$status" -eq 0 ] || exit "$status"
 
 allowed='^(Intr|PortIn|PortOut|DisableInterrupts|EnableInterrupts|PeekWord|PokeWord|PlatformParamCount|PlatformParamStr|PlatformHalt|PlatformBusy|PlatformOpenRead|PlatformCreate|PlatformWrite|PlatformClose|memcpy|memset|memmove|memcmp)$'
-defined=$(nm --defined-only "$out"/*.o | awk 'NF==3 {print $3}' | sort -u)
-missing=$(nm -u "$out"/*.o | awk '$1=="U" {print $2}' | sort -u | comm -23 - <(echo "$defined") |
+defined=$(nm --defined-only "${objects[@]}" | awk 'NF==3 {print $3}' | sort -u)
+missing=$(nm -u "${objects[@]}" | awk '$1=="U" {print $2}' | sort -u | comm -23 - <(echo "$defined") |
   while read -r sym; do
     name=$(echo "$sym" | c++filt | sed 's/(.*//')
     [[ "$name" =~ $allowed ]] || echo "$sym ($(echo "$sym" | c++filt))"
@@ -48,4 +54,22 @@ if [ -n "$missing" ]; then
   echo "$missing" >&2
   exit 1
 fi
+
+# Start-up work: constructor tables, destructor registration, guarded
+# function-local statics. Every global must be constant data instead.
+startup=$(for obj in "${objects[@]}"; do
+  name=$(basename "$obj" .o)
+  readelf -SW "$obj" | grep -oE '\.(init_array|preinit_array|fini_array|ctors|dtors)[^ ]*' |
+    sort -u | sed "s|^|$name: section |" || true
+  nm "$obj" | awk '{print $NF}' | grep -E '^(_ZGV|_GLOBAL__sub_I_|_GLOBAL__sub_D_|__cxa_atexit$|atexit$|__dso_handle$)' |
+    sort -u | while read -r sym; do echo "$name: $sym ($(echo "$sym" | c++filt))"; done || true
+done)
+if [ -n "$startup" ]; then
+  echo "the core needs start-up code that a DOS program does not run:" >&2
+  echo "$startup" >&2
+  exit 1
+fi
+
 echo "core is freestanding: ${#files[@]} files checked"
+# Code counts the constant tables with it, as a .COM program lays them out.
+size -t "${objects[@]}" | awk 'END {printf "core 16-bit sizes: code %d, data %d, bss %d bytes\n", $1, $2, $3}'

@@ -1,9 +1,10 @@
 #include "support/viewer_run.h"
 
+#include "document/stored_values.h"
 #include "viewer/run_viewer.h"
 
 DocumentBlock MakeBlock(const std::string& text) {
-  DocumentBlock block = DeliveredBlock();
+  DocumentBlock block = MakeDeliveredBlock();
   const size_t length = text.size() < TextCapacity ? text.size() : TextCapacity;
   for (size_t i = 0; i < length; ++i) block.Text[i] = static_cast<uint8_t>(text[i]);
   SetDocLength(block, static_cast<uint16_t>(length + 1));

@@ -1,7 +1,0 @@
-#include "document/document_block.h"
-
-#include "document/stored_values.h"
-
-DocumentBlock DeliveredBlock() {
-  return MakeDeliveredBlock();
-}
