@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 dir=${1:-build}
 shift || true
 
-packages=(cmake make g++ g++-multilib pkg-config libncurses-dev libgtest-dev libgmock-dev
+packages=(cmake make g++ g++-multilib clang pkg-config libncurses-dev libgtest-dev libgmock-dev
   libvterm-dev libbenchmark-dev ncurses-base)
 missing=()
 for p in "${packages[@]}"; do
@@ -21,5 +21,5 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$dir" "$@" >/dev/null
+cmake -S . -B "$dir" "$@"
 cmake --build "$dir" -j "$(nproc)"

@@ -56,8 +56,8 @@ ByteOrProblem ByteOfChar(uint32_t cp, TextPlace place) {
   const int byte = (cp < 0x20 || cp == 0x7F) ? static_cast<int>(cp) : ByteOfGlyph(cp);
   if (byte < 0) return {-1, DescribeChar(cp) + " has no code page 437 byte", {}};
   if (const auto meaning = MeaningOf(static_cast<uint8_t>(byte), place)) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02X", byte);
+    constexpr char Hex[] = "0123456789ABCDEF";
+    const char hex[] = {Hex[(byte >> 4) & 0xF], Hex[byte & 0xF], '\0'};
     return {-1, DescribeChar(cp) + " would be byte " + hex + ", " + meaning->What,
             meaning->Markup != nullptr ? std::string("write ") + meaning->Markup + " instead"
                                        : std::string()};

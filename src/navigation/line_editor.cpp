@@ -35,8 +35,9 @@ void PlaceCursor(const Field& field) {
 
 void DrawField(const Field& field) {
   ShortString<MaxFieldCells> cells;
-  for (uint8_t i = 1; i <= field.MaxLength; ++i)
-    cells.Append(i <= field.Text.Length ? field.Text.At(i) : static_cast<uint8_t>(' '));
+  // A wider counter: MaxLength may be the full 255 of the type.
+  for (unsigned i = 1; i <= field.MaxLength; ++i)
+    cells.Append(i <= field.Text.Length ? field.Text.Chars[i - 1] : static_cast<uint8_t>(' '));
   WriteAt(field.Column, field.Row, CurrentAttr, cells);
 }
 

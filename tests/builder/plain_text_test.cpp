@@ -10,23 +10,22 @@ namespace {
 struct Case {
   const char* Name;
   std::string Source;
-  PlainOptions Options;
+  // Plain values rather than PlainOptions: GCC warns falsely on a static
+  // array of aggregates that hold strings.
+  const char* Title;
+  char Flag;
   std::string Text;
 };
 
 const Case Cases[] = {
-    {"markup is literal", "{b}x{{ {link 1 2}\n", {"README", '#'}, "#README\r{b}x{{ {link 1 2}\r"},
-    {"first letter is no flag", "for you\n", {"T", 'f'}, "fT\rfor you\r"},
-    {"code page and line ends", "é─┐\r\n░\n", {"Licence", 'p'}, "pLicence\r\x82\xC4\xBF\r\xB0\r"},
-    {"last line gets its line end", "end", {"T", '#'}, "#T\rend\r"},
-    {"title in code page 437",
-     "x\n",
-     {"Über ♥", '#'},
+    {"markup is literal", "{b}x{{ {link 1 2}\n", "README", '#', "#README\r{b}x{{ {link 1 2}\r"},
+    {"first letter is no flag", "for you\n", "T", 'f', "fT\rfor you\r"},
+    {"code page and line ends", "é─┐\r\n░\n", "Licence", 'p', "pLicence\r\x82\xC4\xBF\r\xB0\r"},
+    {"last line gets its line end", "end", "T", '#', "#T\rend\r"},
+    {"title in code page 437", "x\n", "Über ♥", '#',
      "#\x9A"
      "ber \x03\rx\r"},
-    {"form feed kept for the printer",
-     "a\fb\n",
-     {"T", '#'},
+    {"form feed kept for the printer", "a\fb\n", "T", '#',
      "#T\ra\x0c"
      "b\r"},
 };
@@ -35,7 +34,7 @@ class PlainBytes : public testing::TestWithParam<Case> {};
 
 TEST_P(PlainBytes, GivesTheDocument) {
   const Case& c = GetParam();
-  const CompiledDocument doc = CompilePlain(c.Source, c.Options);
+  const CompiledDocument doc = CompilePlain(c.Source, {c.Title, static_cast<uint8_t>(c.Flag)});
   EXPECT_FALSE(doc.HasErrors()) << testing::PrintToString(MessageLines(doc.Messages));
   EXPECT_EQ(AsString(doc.Text.Bytes), c.Text);
 }
