@@ -8,6 +8,9 @@ shift || true
 
 packages=(cmake make g++ g++-multilib clang pkg-config libncurses-dev libgtest-dev libgmock-dev
   libvterm-dev libbenchmark-dev ncurses-base)
+# Scripts that need more (the fuzz run: clang) name it here.
+read -r -a extra <<<"${SELFDOC_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -17,6 +17,17 @@ std::string NumberedLines(int count, const std::string& prefix) {
   return text;
 }
 
+std::string FullLineTable() {
+  constexpr int Lines = 6998;
+  constexpr int Letters = TextCapacity - Lines;
+  std::string text;
+  for (int n = 1; n <= Lines; ++n) {
+    if (n * Letters / Lines > (n - 1) * Letters / Lines) text += static_cast<char>('A' + n % 26);
+    text += '\r';
+  }
+  return text;
+}
+
 ViewerRun::ViewerRun(const std::string& text, DisplayKind kind)
     : ViewerRun(MakeBlock(text), kind) {}
 

@@ -17,6 +17,9 @@
 DocumentBlock MakeBlock(const std::string& text);
 // "Line 1\r" .. "Line N\r": each line names its number.
 std::string NumberedLines(int count, const std::string& prefix = "Line ");
+// 10,000 bytes in 6,998 lines, as many as the line table takes: a letter on
+// some lines, evenly spread, the others empty.
+std::string FullLineTable();
 
 class ViewerRun {
  public:

@@ -1,0 +1,87 @@
+// Any block, any keys: the viewer runs on a fresh stand-in PC until the keys
+// are used up. At every wait for a key the run's invariants must hold; the
+// sanitizers catch any access beyond the text area, the line table or a
+// string, and the fuzzer's time limit any key that never returns.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "fuzz/viewer_input.h"
+#include "host/host_printer.h"
+#include "support/run_checks.h"
+#include "viewer/colour_schemes.h"
+#include "viewer/run_viewer.h"
+
+namespace {
+
+[[noreturn]] void Finding(const std::string& what) {
+  fprintf(stderr, "viewer fuzz finding: %s\n", what.c_str());
+  abort();
+}
+
+// Hands out the input's keys one wait at a time (or, typed ahead, at every
+// look for a key too) and checks the run at each wait.
+class FuzzKeys : public KeySource {
+ public:
+  FuzzKeys(const ViewerInput& input) : input_(input) {}
+  void Attach(const Machine* pc) { pc_ = pc; }
+
+  void Collect(std::deque<uint16_t>& buffer, int timeoutMs) override {
+    if (timeoutMs > 0) {
+      const std::string broken = CheckWaitingViewer(*pc_, CurrentViewerState());
+      if (!broken.empty()) Finding(broken);
+    } else if (!input_.TypeAhead) {
+      return;
+    }
+    if (next_ < input_.Keys.size()) {
+      buffer.push_back(input_.Keys[next_++]);
+    } else if (timeoutMs > 0 && buffer.empty()) {
+      throw RunStopped{};
+    }
+  }
+
+ private:
+  const ViewerInput& input_;
+  const Machine* pc_ = nullptr;
+  size_t next_ = 0;
+};
+
+class NoSleep : public Clock {
+ public:
+  void Sleep(uint32_t) override {}
+};
+
+// No title may let the reader choose a file, so that no name typed by the
+// fuzzer reaches the host's files; the printer is a sink.
+void KeepOffHostFiles(DocumentBlock& block) {
+  if (block.Text[0] == 'f') block.Text[0] = 'p';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ViewerInput input = DecodeViewerInput(data, size);
+  KeepOffHostFiles(input.Block);
+  FuzzKeys keys(input);
+  NoSleep clock;
+  HostPrinter printer("/dev/null");
+  Machine pc(input.Display, keys, clock);
+  keys.Attach(&pc);
+  pc.SetRecording(false);
+  printer.InstallOn(pc);
+  const Cell startCell = pc.CellAt(1, 1);
+  std::vector<std::string> params;
+  if (input.ColourParam != NoColourParam) params.push_back(std::to_string(input.ColourParam));
+  pc.SetParams(params);
+  // A fresh program: nothing of an earlier run's record carries over.
+  CurrentViewerState() = ViewerState{};
+  const int exitCode = pc.Run([&input] { ProgramEntry(input.Block); });
+  if (exitCode != 0 && exitCode != -1) Finding("exit code " + std::to_string(exitCode));
+  const bool refusedParam = input.ColourParam != NoColourParam && input.ColourParam >= SchemeCount;
+  if (exitCode == 0 && !refusedParam) {
+    const std::string broken = CheckShutDown(pc, startCell);
+    if (!broken.empty()) Finding(broken);
+  }
+  return 0;
+}
