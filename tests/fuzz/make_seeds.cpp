@@ -12,6 +12,7 @@
 
 #include "builder/markup.h"
 #include "builder/program_image.h"
+#include "document/stored_values.h"
 #include "fuzz/viewer_input.h"
 #include "support/pc_keys.h"
 #include "support/viewer_run.h"
@@ -52,7 +53,7 @@ const std::vector<uint16_t> Tour = {
 
 ViewerInput Seed(const std::string& text, std::vector<uint16_t> keys = Tour) {
   ViewerInput input;
-  input.Block = DeliveredBlock();
+  input.Block = MakeDeliveredBlock();
   for (size_t i = 0; i < text.size() && i < TextCapacity; ++i)
     input.Block.Text[i] = static_cast<uint8_t>(text[i]);
   SetDocLength(input.Block, static_cast<uint16_t>(
@@ -128,7 +129,7 @@ void WritePackSeeds(const fs::path& dir, const std::string& guide) {
 }
 
 void WriteExtractSeeds(const fs::path& dir, const std::string& guide) {
-  const DocumentBlock delivered = DeliveredBlock();
+  const DocumentBlock delivered = MakeDeliveredBlock();
   const std::string blank(reinterpret_cast<const char*>(&delivered), sizeof delivered);
   std::vector<uint8_t> image(blank.begin(), blank.end());
   image.insert(image.begin(), 64, 0xCC);

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "document/stored_values.h"
+
 namespace {
 
 constexpr uint8_t TypeAheadBit = 0x04;
@@ -26,7 +28,7 @@ uint8_t DisplayBits(DisplayKind kind) {
 
 ViewerInput DecodeViewerInput(const uint8_t* data, size_t size) {
   ViewerInput input;
-  input.Block = DeliveredBlock();
+  input.Block = MakeDeliveredBlock();
   if (size < 2) return input;
   input.Display = DisplayOf(data[0]);
   input.TypeAhead = (data[0] & TypeAheadBit) != 0;
