@@ -4,6 +4,7 @@
 
 #include "builder/source_text.h"
 #include "document/code_page.h"
+#include "document/format.h"
 
 namespace {
 
@@ -15,23 +16,16 @@ struct Meaning {
 // The meaning of a byte where a glyph would be taken for it.
 std::optional<Meaning> MeaningOf(uint8_t byte, TextPlace place) {
   switch (byte) {
-    case 13:
+    case CR:
       return Meaning{"the line end", nullptr};
-    case 9:
+    case TAB:
       return Meaning{"the tab, which shows as 8 blanks", nullptr};
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 16:
-    case 17:
-      if (place == TextPlace::Title) return std::nullopt;
-      return Meaning{"a style code", "{u} {/u} {b} {/b} {i} {/i}"};
-    case 15:
+    case LinkMarker:
       if (place == TextPlace::Title) return std::nullopt;
       return Meaning{"the link marker", "{link DIGIT TARGET}"};
     default:
-      return std::nullopt;
+      if (!IsStyleCode(byte) || place == TextPlace::Title) return std::nullopt;
+      return Meaning{"a style code", "{u} {/u} {b} {/b} {i} {/i}"};
   }
 }
 

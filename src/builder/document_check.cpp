@@ -1,19 +1,11 @@
 #include "builder/document_check.h"
 
+#include <memory>
 #include <string>
 
-#include "document/document_block.h"
+#include "document/document_index.h"
 
 namespace {
-
-constexpr int ScreenColumns = 80;
-
-bool IsStyleCode(uint8_t b) {
-  return b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17;
-}
-bool IsDigit(uint8_t b) {
-  return b >= '0' && b <= '9';
-}
 
 // Screen columns of the line that starts at index i, measured as the
 // renderer draws it; `over` gets the index of the first byte past `limit`.
@@ -23,11 +15,11 @@ int LineWidth(const std::vector<uint8_t>& text, size_t& i, bool body, int limit,
   while (i < text.size() && text[i] != CR) {
     const uint8_t b = text[i++];
     if (body && b == LinkMarker) {
-      while (i < text.size() && IsDigit(text[i])) ++i;
+      while (i < text.size() && IsTargetDigit(text[i])) ++i;
       continue;
     }
     if (body && IsStyleCode(b)) continue;
-    width += b == TAB ? 8 : 1;
+    width += b == TAB ? TabColumns : 1;
     if (width > limit && over == SIZE_MAX) over = i - 1;
   }
   return width;
@@ -35,27 +27,21 @@ int LineWidth(const std::vector<uint8_t>& text, size_t& i, bool body, int limit,
 
 }  // namespace
 
-bool IsHeaderFlag(uint8_t byte) {
-  return byte == '#' || byte == 'f' || byte == 'p';
-}
-
 DocumentFacts FactsOf(const std::vector<uint8_t>& text) {
+  struct Tables {
+    uint16_t LineStart[LineTableSize + 1];
+    uint16_t MenuPos[MenuCapacity + 1];
+  };
+  const auto tables = std::make_unique<Tables>();
+  // A longer text does not fit the block; the viewer would see this much.
+  const uint16_t docLast =
+      static_cast<uint16_t>(text.size() < TextCapacity ? text.size() : TextCapacity);
+  const DocumentIndex index =
+      IndexDocument(text.data(), docLast, 0, tables->LineStart, tables->MenuPos);
   DocumentFacts facts;
-  if (!text.empty() && IsHeaderFlag(text[0])) {
-    facts.HasTitle = true;
-    size_t i = 0;
-    while (i < text.size() && text[i] != CR) ++i;
-    facts.BodyStart = i + 1;
-  }
-  int line = 1;
-  for (size_t j = facts.BodyStart; j < text.size(); ++j) {
-    if (text[j] == CR)
-      ++line;
-    else if (line <= MenuLineLimit && text[j] == LinkMarker && facts.MenuPicks < MenuPickLimit)
-      ++facts.MenuPicks;
-  }
-  if (text.empty() || text.back() != CR) ++line;
-  facts.LastLine = line - 1;
+  facts.HasTitle = index.HeaderFlag != 0;
+  facts.LastLine = index.LastLine;
+  facts.MenuPicks = index.MenuCount;
   return facts;
 }
 

@@ -19,19 +19,13 @@ struct DocumentText {
   }
 };
 
-constexpr int MaxBodyLineEnds = 6998;
-constexpr int MenuPickLimit = 9;
-constexpr int MenuLineLimit = 99;
-
 // What the viewer's index will make of a text.
 struct DocumentFacts {
   bool HasTitle = false;
-  size_t BodyStart = 0;  // index of the first body byte
   int LastLine = 0;
   int MenuPicks = 0;
 };
 
-bool IsHeaderFlag(uint8_t byte);
 DocumentFacts FactsOf(const std::vector<uint8_t>& text);
 
 void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& diagnostics);

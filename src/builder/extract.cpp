@@ -6,9 +6,9 @@
 #include "builder/document_check.h"
 #include "builder/markup_words.h"
 #include "builder/source_text.h"
+#include "document/colour_scheme_table.h"
 #include "document/document_block.h"
 #include "document/stored_values.h"
-#include "viewer/colour_schemes.h"
 
 namespace {
 

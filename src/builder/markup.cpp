@@ -8,8 +8,8 @@
 #include "builder/char_bytes.h"
 #include "builder/markup_words.h"
 #include "builder/source_text.h"
+#include "document/colour_scheme_table.h"
 #include "document/document_block.h"
-#include "viewer/colour_schemes.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ class MarkupCompiler {
   void TrackStyle(uint8_t byte, SourcePos pos) {
     const StyleWord* style = StyleOfByte(byte);
     if (style == nullptr) return;
-    OpenStyle& state = styles_[static_cast<size_t>(style->Style)];
+    OpenStyle& state = styles_[static_cast<size_t>(style->Kind)];
     state.Open = style->On;
     state.Reported = false;
     state.Pos = pos;
@@ -184,7 +184,7 @@ class MarkupCompiler {
       else if (inTitle_)
         Error(pos, "the title line shows no emphasis; {" + word + "} cannot stand in it");
       else
-        Emit(style.Byte, pos);
+        Emit(style.Byte(), pos);
       return;
     }
     if (word == "title") return Title(words, pos);
@@ -202,7 +202,7 @@ class MarkupCompiler {
       Error(pos, "{title} must open the document, before any text");
       return;
     }
-    uint8_t flag = '#';
+    uint8_t flag = NoPrintFlag;
     if (words.size() > 2) {
       Error(pos, "write the title as {title FLAG}TEXT");
       return;

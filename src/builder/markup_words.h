@@ -6,25 +6,28 @@
 
 #include <string_view>
 
+#include "document/format.h"
+
 // The author writes "{" for markup and "{{" for the brace itself.
 constexpr char MarkupOpen = '{';
 constexpr char MarkupClose = '}';
 
 struct StyleWord {
   std::string_view Word;
-  uint8_t Byte;
-  int Style;  // 0 underline, 1 bold, 2 italic
+  Style Kind;
   bool On;
+
+  constexpr uint8_t Byte() const { return StyleByte(Kind, On); }
 };
 
 constexpr StyleWord StyleWords[] = {
-    {"u", 3, 0, true},   {"/u", 4, 0, false}, {"b", 6, 1, true},
-    {"/b", 5, 1, false}, {"i", 16, 2, true},  {"/i", 17, 2, false},
+    {"u", Style::Underline, true}, {"/u", Style::Underline, false}, {"b", Style::Bold, true},
+    {"/b", Style::Bold, false},    {"i", Style::Italic, true},      {"/i", Style::Italic, false},
 };
 
 constexpr const StyleWord* StyleOfByte(uint8_t byte) {
   for (const StyleWord& s : StyleWords)
-    if (s.Byte == byte) return &s;
+    if (s.Byte() == byte) return &s;
   return nullptr;
 }
 
@@ -34,9 +37,9 @@ struct TitleFlagWord {
 };
 
 constexpr TitleFlagWord TitleFlagWords[] = {
-    {"#", "none", '#'},
-    {"p", "printer", 'p'},
-    {"f", "file", 'f'},
+    {"#", "none", NoPrintFlag},
+    {"p", "printer", PrinterFlag},
+    {"f", "file", FileFlag},
 };
 
 constexpr int MaxLeftMargin = 79;

@@ -6,8 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-constexpr uint16_t TextCapacity = 10000;
-constexpr uint16_t MaxDocLength = TextCapacity + 1;
+#include "document/format.h"
 
 // A 32-byte character set: character c is bit (c mod 8) of byte (c div 8).
 struct CharSet {
@@ -64,11 +63,6 @@ static_assert(offsetof(DocumentBlock, Text) == 128);
 static_assert(offsetof(DocumentBlock, BlockStatusAttr) == 10128);
 static_assert(offsetof(DocumentBlock, BlockNormalAttr) == 10129);
 static_assert(offsetof(DocumentBlock, BlockHighlightAttr) == 10130);
-
-// Bytes of the text that carry meaning.
-constexpr uint8_t CR = 13;
-constexpr uint8_t TAB = 9;
-constexpr uint8_t LinkMarker = 0x0F;
 
 constexpr uint16_t DocLengthOf(const DocumentBlock& block) {
   return static_cast<uint16_t>(block.DocLength[0] | (block.DocLength[1] << 8));

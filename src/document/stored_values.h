@@ -2,6 +2,7 @@
 // default document and the builders that look for the block in a program.
 #pragma once
 
+#include "document/colour_scheme_table.h"
 #include "document/document_block.h"
 
 constexpr CharSet SetOfRange(uint8_t first, uint8_t last) {
@@ -10,21 +11,24 @@ constexpr CharSet SetOfRange(uint8_t first, uint8_t last) {
   return set;
 }
 
-constexpr CharSet StyleCodeSet() {
-  constexpr uint8_t codes[] = {3, 4, 5, 6, 16, 17};
+constexpr CharSet SetOf(bool (*member)(uint8_t)) {
   CharSet set{};
-  for (uint8_t c : codes) set.Bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7));
+  for (unsigned c = 0; c < 256; ++c)
+    if (member(static_cast<uint8_t>(c))) set.Bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7));
   return set;
 }
 
 constexpr CharSet StoredSpareSet = SetOfRange(64, 73);
-constexpr CharSet StoredStyleCodes = StyleCodeSet();
-constexpr CharSet StoredDigits = SetOfRange('0', '9');
+constexpr CharSet StoredStyleCodes = SetOf(IsStyleCode);
+constexpr CharSet StoredDigits = SetOf(IsTargetDigit);
 constexpr CharSet FieldCharSet = SetOfRange(32, 125);
 
 constexpr uint8_t StoredStatusAttr = 0x70;
 constexpr uint8_t StoredNormalAttr = 0x07;
 constexpr uint8_t StoredHighlightAttr = 0x0E;
+static_assert(ColourSchemes[0].Normal == StoredNormalAttr &&
+              ColourSchemes[0].Highlight == StoredHighlightAttr &&
+              ColourSchemes[0].Status == StoredStatusAttr);
 
 // The block as delivered: stored values everywhere, no document (DocLength 1)
 // and the text area all spaces. Builders and tests start from it; constant,

@@ -19,22 +19,26 @@ constexpr uint8_t HeaderWidth = 73;
 // The header and the blank foot of a page take twelve of its lines.
 constexpr uint8_t PageMargins = 12;
 
-// What follows ESC for each style byte: underline on and off (the values 1
-// and 0, not digits), bold off and on, italics on and off.
+// What follows ESC to switch each style on and off: underline (the values 1
+// and 0, not digits), bold, italics.
 struct PrinterCode {
-  uint8_t Byte;
+  Style Kind;
+  bool On;
   uint8_t Length;
-  char Code[2];
+  uint8_t Code[2];
 };
 constexpr PrinterCode PrinterCodes[] = {
-    {3, 2, {'-', 1}}, {4, 2, {'-', 0}}, {5, 1, {'F'}},
-    {6, 1, {'E'}},    {16, 1, {'4'}},   {17, 1, {'5'}},
+    {Style::Underline, true, 2, {'-', 1}}, {Style::Underline, false, 2, {'-', 0}},
+    {Style::Bold, true, 1, {'E'}},         {Style::Bold, false, 1, {'F'}},
+    {Style::Italic, true, 1, {'4'}},       {Style::Italic, false, 1, {'5'}},
 };
 
 void SendStyle(const ViewerState& state, uint8_t byte) {
+  const StyleCode* style = StyleCodeOf(byte);
+  if (style == nullptr) return;
   for (const PrinterCode& code : PrinterCodes)
-    if (code.Byte == byte)
-      SendPrinterCode(state, TextRef(reinterpret_cast<const uint8_t*>(code.Code), code.Length));
+    if (code.Kind == style->Kind && code.On == style->On)
+      SendPrinterCode(state, TextRef(code.Code, code.Length));
 }
 
 void FinishOutput() {

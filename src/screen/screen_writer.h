@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 #include "console/short_string.h"
-
-constexpr uint8_t ScreenColumns = 80;
+// ScreenColumns: the width that document lines are written for.
+#include "document/format.h"
 
 extern uint16_t VideoSegment;
 extern uint8_t SnowCheck;

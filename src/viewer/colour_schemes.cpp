@@ -1,8 +1,8 @@
 #include "viewer/colour_schemes.h"
 
-constinit uint8_t NormalAttr = 0x07;
-constinit uint8_t HighlightAttr = 0x0E;
-constinit uint8_t StatusAttr = 0x70;
+constinit uint8_t NormalAttr = ColourSchemes[0].Normal;
+constinit uint8_t HighlightAttr = ColourSchemes[0].Highlight;
+constinit uint8_t StatusAttr = ColourSchemes[0].Status;
 
 void SetColourScheme(uint8_t scheme) {
   if (scheme >= SchemeCount) return;

@@ -1,27 +1,14 @@
-// The three colour roles that everything of the document is painted in, and
-// the 19 built-in combinations of them.
+// The running colours of the three roles, chosen at start from the document,
+// scheme 0 or the reader's scheme number.
 #pragma once
 
 #include <stdint.h>
 
+#include "document/colour_scheme_table.h"
+
 extern uint8_t NormalAttr;
 extern uint8_t HighlightAttr;
 extern uint8_t StatusAttr;
-
-constexpr uint8_t SchemeCount = 19;
-
-struct ColourScheme {
-  uint8_t Normal, Highlight, Status;
-};
-
-// Shared with the builder, which turns a scheme number into a document's colours.
-constexpr ColourScheme ColourSchemes[SchemeCount] = {
-    {0x07, 0x0E, 0x70}, {0x07, 0x0C, 0x80}, {0x07, 0x0C, 0x40}, {0x07, 0x0E, 0x80},
-    {0x07, 0x0F, 0x1E}, {0x0F, 0x0E, 0x4F}, {0x02, 0x03, 0x80}, {0x0E, 0x0F, 0x1F},
-    {0x03, 0x0F, 0x90}, {0x03, 0x0F, 0x30}, {0x1F, 0x1E, 0x90}, {0x1F, 0x1E, 0x70},
-    {0x1F, 0x1E, 0x30}, {0x1E, 0x1F, 0x70}, {0x1A, 0x1F, 0x90}, {0x9F, 0x9E, 0x70},
-    {0x5E, 0x5F, 0x40}, {0x8F, 0x8E, 0x70}, {0x6E, 0x6F, 0x40},
-};
 
 // Scheme 0..18; any other number leaves the roles as they are.
 void SetColourScheme(uint8_t scheme);

@@ -5,14 +5,6 @@
 #include "screen/screen_writer.h"
 #include "viewer/colour_schemes.h"
 
-namespace {
-
-bool IsStyleOn(uint8_t ch) {
-  return ch == 3 || ch == 6 || ch == 16;
-}
-
-}  // namespace
-
 void DrawLine(ViewerState& state, uint8_t row) {
   const DocumentBlock& block = *state.Block;
   state.Column = 1;

@@ -7,9 +7,6 @@
 #include "console/short_string.h"
 #include "document/document_block.h"
 
-constexpr uint16_t LineTableSize = 7000;
-constexpr uint16_t EndSentinel = 0xFFF0;
-constexpr uint8_t MenuCapacity = 9;
 constexpr uint8_t SearchCapacity = 28;
 
 struct ViewerState {

@@ -1,6 +1,6 @@
 // The index that start-up builds: body start, line table, permissions and
 // menu positions, for well-formed and deliberately malformed blocks.
-#include "document/build_index.h"
+#include "viewer/build_index.h"
 
 #include <gtest/gtest.h>
 

@@ -72,4 +72,11 @@ fi
 
 echo "core is freestanding: ${#files[@]} files checked"
 # Code counts the constant tables with it, as a .COM program lays them out.
-size -t "${objects[@]}" | awk 'END {printf "core 16-bit sizes: code %d, data %d, bss %d bytes\n", $1, $2, $3}'
+# The document block is each program's own, apart from the core.
+core=() block=()
+for obj in "${objects[@]}"; do
+  case "$obj" in *document_embedded_document.cpp.o) block+=("$obj") ;; *) core+=("$obj") ;; esac
+done
+sizes() { size -t "$@" | awk 'END {printf "code %d, data %d, bss %d bytes\n", $1, $2, $3}'; }
+echo "core 16-bit sizes: $(sizes "${core[@]}")"
+[ "${#block[@]}" -eq 0 ] || echo "document block: $(sizes "${block[@]}")"
