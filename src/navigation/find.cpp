@@ -75,6 +75,8 @@ uint8_t MatchAttr() {
 }
 
 void Search(ViewerState& state, uint16_t start) {
+  // EntryAccepted tells of the most recent entry anywhere, the print
+  // dialog's too: after an Esc there, R waits for the next Enter.
   if (SearchText.Length == 0 || EntryAccepted == 0) return;
   state.SearchLen = SearchText.Length;
   ShortString<SearchCapacity> upperSearch;

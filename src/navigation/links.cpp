@@ -8,7 +8,7 @@
 namespace {
 
 // The 23rd line end closes the line on the bottom row.
-constexpr uint16_t PageLineEnds = 23;
+constexpr uint16_t PageLineEnds = TextRows;
 // With L the line after the first menu link's, the page starts at L - 8:
 // the link's line stands on row 9 with seven lines above it.
 constexpr uint16_t MenuLinesAbove = 9;
@@ -31,6 +31,8 @@ bool HasMenu(const ViewerState& state) {
 }
 
 void GotoLine(ViewerState& state, uint16_t markerPos) {
+  // The digits go through SearchText, so that after a link the Find prompt
+  // offers them and Repeat searches for them.
   SearchText.Clear();
   for (uint16_t p = static_cast<uint16_t>(markerPos + 1);
        p <= TextCapacity && state.Block->Digits.Has(state.Byte(p)); ++p)
@@ -49,7 +51,7 @@ void GotoLine(ViewerState& state, uint16_t markerPos) {
 void FollowLink(ViewerState& state) {
   const uint8_t label = state.LastKey;
   uint16_t lineEnds = 0;
-  for (uint16_t p = StartOfLine(state, static_cast<uint16_t>(state.LineNo - 22));
+  for (uint16_t p = StartOfLine(state, static_cast<uint16_t>(state.LineNo - LinesAboveBottom));
        p <= state.DocLast && p <= TextCapacity; ++p) {
     const uint8_t ch = state.Byte(p);
     if (ch == CR && ++lineEnds == PageLineEnds) return;

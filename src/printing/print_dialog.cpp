@@ -6,15 +6,14 @@
 #include "printing/print_job.h"
 #include "printing/print_prompts.h"
 #include "screen/screen_writer.h"
+#include "viewer/renderer.h"
 #include "viewer/status_line.h"
 
 namespace {
 
-constexpr uint8_t DefaultPageLength = 66;
 constexpr int32_t ShortestPage = 13;
 constexpr int32_t LongestPage = 199;
 constexpr uint8_t FileNameLength = 28;
-constexpr uint8_t RowsOnPage = 23;
 
 // Writes Prompt and reads keys until one of the two answers or Esc; the
 // answer upper-cased, or Esc.
@@ -29,7 +28,7 @@ uint8_t AskChoice(TextRef prompt, uint8_t first, uint8_t second) {
 // The lines the page shows, each with its line end, never past the last.
 void TakeScreenRange(const ViewerState& state) {
   const uint16_t bottom = state.LineNo;
-  if (bottom > RowsOnPage - 1) PrintFrom = state.LineStart[bottom - (RowsOnPage - 1)];
+  if (bottom > LinesAboveBottom) PrintFrom = state.LineStart[bottom - LinesAboveBottom];
   if (bottom < state.LastLine) PrintTo = static_cast<uint16_t>(state.LineStart[bottom + 1] - 1);
 }
 

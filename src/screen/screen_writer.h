@@ -9,6 +9,14 @@
 // ScreenColumns: the width that document lines are written for.
 #include "document/format.h"
 
+constexpr uint8_t ScreenRows = 25;
+
+// The kinds of display that DisplayType names and the blink switch tells
+// apart.
+constexpr uint8_t MonochromeDisplay = 1;
+constexpr uint8_t CgaDisplay = 2;
+constexpr uint8_t EgaVgaDisplay = 3;
+
 extern uint16_t VideoSegment;
 extern uint8_t SnowCheck;
 

@@ -45,7 +45,8 @@ void MoveUp(ViewerState& state) {
   const uint16_t l = state.LineNo;
   if (l <= TextRows) return;
   ScrollText(true);
-  state.DrawPos = state.LineStart[l - 23];
+  // The line above the old top row; drawing it adds one to LineNo.
+  state.DrawPos = state.LineStart[l - TextRows];
   state.LineNo = static_cast<uint16_t>(l - 2);
   DrawLine(state, FirstTextRow);
 }
@@ -54,16 +55,19 @@ void PageDown(ViewerState& state) {
   const uint16_t l = state.LineNo;
   const uint16_t n = state.LastLine;
   if (l >= n) return;
-  if (static_cast<uint16_t>(l + 22) > n)
-    ShowPageAfter(state, static_cast<uint16_t>(n - 23));
+  // The old bottom line becomes the top line, unless that runs past the end.
+  if (static_cast<uint16_t>(l + LinesAboveBottom) > n)
+    ShowPageAfter(state, static_cast<uint16_t>(n - TextRows));
   else
     ShowPageAfter(state, static_cast<uint16_t>(l - 1));
 }
 
 void PageUp(ViewerState& state) {
   const uint16_t l = state.LineNo;
-  if (l > 45)
-    ShowPageAfter(state, static_cast<uint16_t>(l - 45));
+  // The old top line becomes the bottom line, unless that runs past the start.
+  constexpr uint16_t PageUpLines = LinesAboveBottom + TextRows;
+  if (l > PageUpLines)
+    ShowPageAfter(state, static_cast<uint16_t>(l - PageUpLines));
   else
     ShowPageAfter(state, 0);
 }
@@ -71,7 +75,7 @@ void PageUp(ViewerState& state) {
 void MoveEnd(ViewerState& state) {
   const uint16_t n = state.LastLine;
   if (n <= TextRows) return;
-  ShowPageAfter(state, static_cast<uint16_t>(n - 23));
+  ShowPageAfter(state, static_cast<uint16_t>(n - TextRows));
 }
 
 void ActOnScanCode(ViewerState& state) {

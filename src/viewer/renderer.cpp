@@ -8,7 +8,11 @@
 void DrawLine(ViewerState& state, uint8_t row) {
   const DocumentBlock& block = *state.Block;
   state.Column = 1;
+  // CurrentAttr is the running colour, so an emphasis left on carries on
+  // into the next rows; only the top row starts afresh.
   if (row == FirstTextRow) CurrentAttr = NormalAttr;
+  // Up draws the line above the old top row whatever LineNo says: the key
+  // that asked for the row decides, not the page arithmetic.
   if (static_cast<uint16_t>(state.LineNo + 1) > state.LastLine && state.LastKey != UpKey) {
     WriteAt(1, row, CurrentAttr, Replicate(' ', ScreenColumns));
     ++state.LineNo;
@@ -25,9 +29,9 @@ void DrawLine(ViewerState& state, uint8_t row) {
     if (ch == TAB) {
       const uint16_t room = static_cast<uint16_t>(ScreenColumns + 1 - state.Column);
       WriteAt(static_cast<uint8_t>(state.Column), row, CurrentAttr,
-              Replicate(' ', static_cast<uint8_t>(room < 8 ? room : 8)));
+              Replicate(' ', static_cast<uint8_t>(room < TabColumns ? room : TabColumns)));
       ++state.DrawPos;
-      state.Column = static_cast<uint16_t>(state.Column + 8);
+      state.Column = static_cast<uint16_t>(state.Column + TabColumns);
     } else if (ch == LinkMarker) {
       ++state.DrawPos;
       while (state.DrawPos <= TextCapacity && block.Digits.Has(state.Byte(state.DrawPos)))
@@ -67,11 +71,11 @@ void ShowPageAfter(ViewerState& state, uint16_t lineNo) {
 }
 
 void ScrollText(bool insert) {
-  SetWindow(1, FirstTextRow, 80, LastTextRow);
+  SetWindow(1, FirstTextRow, ScreenColumns, LastTextRow);
   SetCursorPos(1, 1);
   if (insert)
     InsertLine();
   else
     DeleteLine();
-  SetWindow(1, 1, 80, 25);
+  SetWindow(1, 1, ScreenColumns, ScreenRows);
 }

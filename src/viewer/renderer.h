@@ -9,6 +9,8 @@
 constexpr uint8_t FirstTextRow = 2;
 constexpr uint8_t LastTextRow = 24;
 constexpr uint8_t TextRows = 23;
+// LineNo names the line on the bottom row; the top row shows LineNo - 22.
+constexpr uint8_t LinesAboveBottom = TextRows - 1;
 constexpr uint8_t UpKey = 72;
 
 // Draws the line at DrawPos on Row (or a blank row past the last line);

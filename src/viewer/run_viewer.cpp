@@ -11,7 +11,7 @@
 #include "viewer/renderer.h"
 #include "viewer/status_line.h"
 
-constinit uint8_t DisplayType = 1;
+constinit uint8_t DisplayType = MonochromeDisplay;
 constinit int32_t ColourParam = 0;
 constinit int16_t ValCode = 0;
 constinit ShortString<SearchCapacity> SearchText;
@@ -65,9 +65,9 @@ void RunViewer(DocumentBlock& block) {
 
   TextModeColour80();
   if (!IsColourDisplay())
-    DisplayType = 1;
+    DisplayType = MonochromeDisplay;
   else
-    DisplayType = IsEgaVga() ? 3 : 2;
+    DisplayType = IsEgaVga() ? EgaVgaDisplay : CgaDisplay;
   BlinkOff(DisplayType);
   if (IsColourDisplay()) {
     NormalAttr = block.BlockNormalAttr;
@@ -78,7 +78,7 @@ void RunViewer(DocumentBlock& block) {
   }
   TakeColourParameter(state);
   CursorOff();
-  state.PageLength = 66;
+  state.PageLength = DefaultPageLength;
   InsertMode = true;
   EntryAccepted = 0;
 
@@ -103,8 +103,8 @@ void DrawTitle(ViewerState& state) {
     if (ch == TAB) {
       const uint16_t room = static_cast<uint16_t>(LastColumn - state.Column);
       WriteAt(static_cast<uint8_t>(state.Column), TitleRow, StatusAttr,
-              Replicate(' ', static_cast<uint8_t>(room < 8 ? room : 8)));
-      state.Column = static_cast<uint16_t>(state.Column + 8);
+              Replicate(' ', static_cast<uint8_t>(room < TabColumns ? room : TabColumns)));
+      state.Column = static_cast<uint16_t>(state.Column + TabColumns);
     } else {
       WriteAt(static_cast<uint8_t>(state.Column), TitleRow, StatusAttr, TextRef(&ch, 1));
       ++state.Column;
@@ -119,7 +119,8 @@ void DrawTitle(ViewerState& state) {
 void Shutdown(ViewerState& state) {
   BlinkOn(DisplayType);
   CurrentAttr = state.SavedAttr;
-  for (uint8_t row = 1; row <= 25; ++row) WriteAt(1, row, CurrentAttr, Replicate(' ', 80));
+  for (uint8_t row = 1; row <= ScreenRows; ++row)
+    WriteAt(1, row, CurrentAttr, Replicate(' ', ScreenColumns));
   SetCursorPos(1, 1);
   CursorOn();
   Halt(0);

@@ -7,13 +7,20 @@
 
 namespace {
 
+// The arrow glyphs of the display's character set.
+constexpr uint8_t UpArrow = 24;
+constexpr uint8_t DownArrow = 25;
+// The bottom line's number stands in the four columns before the last.
+constexpr uint8_t PositionWidth = 4;
+constexpr uint8_t PositionColumn = ScreenColumns - PositionWidth;
+
 ShortString<79> KeySummary() {
   ShortString<79> summary(Replicate(' ', 17));
   summary.Append("<F>ind, <R>epeat, ");
   summary.Append("F1: Help, ");
-  summary.Append(24);
+  summary.Append(UpArrow);
   summary.Append('/');
-  summary.Append(25);
+  summary.Append(DownArrow);
   summary.Append(',');
   summary.Append("PgUp/Dn,Hm/End, Esc: quit L:  ");
   return summary;
@@ -31,9 +38,9 @@ void ShowPosition(const ViewerState& state) {
   const uint8_t keptAttr = CurrentAttr;
   CurrentAttr = StatusAttr;
   WriteAt(1, StatusRow, CurrentAttr, state.LineNo < state.LastLine ? " More.." : " End   ");
-  SetCursorPos(76, StatusRow);
-  WriteNumber(state.LineNo, 4);
-  WriteAt(80, StatusRow, CurrentAttr, " ");
+  SetCursorPos(PositionColumn, StatusRow);
+  WriteNumber(state.LineNo, PositionWidth);
+  WriteAt(ScreenColumns, StatusRow, CurrentAttr, " ");
   CurrentAttr = keptAttr;
 }
 

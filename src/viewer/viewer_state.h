@@ -8,6 +8,8 @@
 #include "document/document_block.h"
 
 constexpr uint8_t SearchCapacity = 28;
+// The printer's page length in lines until the reader asks for another.
+constexpr uint8_t DefaultPageLength = 66;
 
 struct ViewerState {
   // Indexed 1..9; entry 0 is unused.
@@ -56,7 +58,7 @@ inline uint16_t LastIndexedLine(const ViewerState& state) {
   return state.LastLine < LineTableSize ? state.LastLine : LineTableSize;
 }
 
-// 1 monochrome, 2 colour without EGA/VGA, 3 EGA or VGA.
+// MonochromeDisplay, CgaDisplay (colour without EGA/VGA) or EgaVgaDisplay.
 extern uint8_t DisplayType;
 extern int32_t ColourParam;
 // Error position of the last decimal conversion.
