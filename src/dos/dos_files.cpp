@@ -1,0 +1,78 @@
+// Files through DOS handles. A device name such as "LPT1" opens the device
+// itself; devices are switched to binary so that control codes pass as
+// they are.
+#include "console/platform.h"
+#include "dos/dos_calls.h"
+
+namespace {
+
+constexpr uint16_t DeviceBit = 0x0080;
+constexpr uint16_t BinaryBit = 0x0020;
+constexpr uint16_t DosInvalidHandle = 6;
+
+// DOS wants the name NUL-terminated.
+struct NameBuffer {
+  char Chars[256];
+  explicit NameBuffer(TextRef name) {
+    for (uint8_t i = 0; i < name.Length; ++i) Chars[i] = static_cast<char>(name.Chars[i]);
+    Chars[name.Length] = 0;
+  }
+  uint16_t Offset() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(Chars)); }
+};
+
+void UseBinaryIfDevice(FileHandle handle) {
+  Registers regs;
+  regs.AX = 0x4400;
+  regs.BX = static_cast<uint16_t>(handle);
+  if (!DosCall(0x44, regs) || (regs.DX & DeviceBit) == 0) return;
+  const uint16_t info = static_cast<uint16_t>((regs.DX & 0x00FF) | BinaryBit);
+  regs = Registers();
+  regs.AX = 0x4401;
+  regs.BX = static_cast<uint16_t>(handle);
+  regs.DX = info;
+  DosCall(0x44, regs);
+}
+
+// Function AH with the name in DS:DX; the handle on success.
+uint16_t OpenByName(uint8_t function, uint8_t al, TextRef name, FileHandle& handle) {
+  handle = NoFile;
+  const NameBuffer buffer(name);
+  Registers regs;
+  regs.SetAL(al);
+  regs.CX = 0;  // attributes of a created file: none
+  regs.DX = buffer.Offset();
+  if (!DosCall(function, regs)) return regs.AX;
+  handle = static_cast<FileHandle>(regs.AX);
+  UseBinaryIfDevice(handle);
+  return 0;
+}
+
+}  // namespace
+
+uint16_t PlatformOpenRead(TextRef name, FileHandle& handle) {
+  return OpenByName(0x3D, 0x00, name, handle);
+}
+
+uint16_t PlatformCreate(TextRef name, FileHandle& handle) {
+  return OpenByName(0x3C, 0x00, name, handle);
+}
+
+uint16_t PlatformWrite(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written) {
+  written = 0;
+  if (handle < 0) return DosInvalidHandle;
+  Registers regs;
+  regs.BX = static_cast<uint16_t>(handle);
+  regs.CX = count;
+  regs.DX = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data));
+  if (!DosCall(0x40, regs)) return regs.AX;
+  written = regs.AX;
+  return 0;
+}
+
+uint16_t PlatformClose(FileHandle handle) {
+  if (handle < 0) return DosInvalidHandle;
+  Registers regs;
+  regs.BX = static_cast<uint16_t>(handle);
+  if (!DosCall(0x3E, regs)) return regs.AX;
+  return 0;
+}

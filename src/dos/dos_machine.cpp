@@ -1,0 +1,48 @@
+// The machine's ports, interrupt flag and text buffer, reached directly.
+#include "console/platform.h"
+#include "dos/dos_calls.h"
+
+uint8_t PortIn(uint16_t port) {
+  uint8_t value;
+  asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
+  return value;
+}
+
+void PortOut(uint16_t port, uint8_t value) {
+  asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
+}
+
+void DisableInterrupts() {
+  asm volatile("cli" ::: "memory");
+}
+
+void EnableInterrupts() {
+  asm volatile("sti" ::: "memory");
+}
+
+// FS reaches the other segment; the compiler keeps DS, ES and SS on ours.
+uint16_t PeekWord(uint16_t segment, uint16_t offset) {
+  uint16_t value;
+  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0"
+               : "=r"(value)
+               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "memory");
+  return value;
+}
+
+void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+  asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%k2)"
+               :
+               : "r"(segment), "r"(value), "r"(static_cast<uint32_t>(offset))
+               : "memory");
+}
+
+void PlatformHalt(uint8_t exitCode) {
+  Registers regs;
+  regs.SetAL(exitCode);
+  DosCall(0x4C, regs);
+  for (;;) {
+  }
+}
+
+void PlatformBusy() {}

@@ -1,0 +1,187 @@
+// Start-up of the .COM program and the interrupt call. DOS loads the file
+// at offset 0x100 of one segment with CS = DS = ES = SS; the compiler's
+// 16-bit code addresses everything through 32-bit registers whose upper
+// halves must stay zero, so the stack pointer is set here once.
+        .code16
+        .section .start, "ax"
+        .globl _start
+_start:
+        cld
+        // A .COM gets all free memory; without a whole segment the stack
+        // would overlay whatever follows the program.
+        movw    %cs, %ax
+        movw    0x0002, %bx             // PSP: first segment past our memory
+        subw    %ax, %bx
+        cmpw    $0x1000, %bx
+        jae     enough
+        movw    $no_memory, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $0x4C01, %ax
+        int     $0x21
+enough:
+        movl    $__stack_top, %esp
+        xorl    %ebp, %ebp
+        movw    $__bss_start, %di
+        movw    $__bss_end, %cx
+        subw    %di, %cx
+        xorb    %al, %al
+        rep     stosb
+        calll   DosMain
+        movw    $0x4C00, %ax
+        int     $0x21
+
+no_memory:
+        .ascii  "Not enough memory\r\n$"
+
+// void Intr(uint8_t number, Registers& regs): loads the record's AX, BX, CX,
+// DX, BP, SI, DI, DS and ES, raises the interrupt and stores all of them and
+// the flags back. Only the interrupts the program uses have a gate.
+        .text
+        .globl  _Z4IntrhR9Registers
+_Z4IntrhR9Registers:
+        pushl   %ebp
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        pushw   %ds
+        pushw   %es
+        movb    24(%esp), %al           // number
+        movl    28(%esp), %ebx          // &regs
+        movw    $gates, %si
+find_gate:
+        cmpw    $gates_end, %si
+        je      no_gate
+        cmpb    %al, (%si)
+        je      found_gate
+        addw    $3, %si
+        jmp     find_gate
+found_gate:
+        movw    1(%si), %si
+        movw    %si, gate_target
+        pushl   %ebx
+        movw    0(%bx), %ax
+        movw    4(%bx), %cx
+        movw    6(%bx), %dx
+        movw    8(%bx), %bp
+        movw    10(%bx), %si
+        movw    12(%bx), %di
+        movw    16(%bx), %es
+        pushw   14(%bx)
+        movw    2(%bx), %bx
+        popw    %ds
+        call    *%cs:gate_target
+        pushw   %ds
+        pushw   %bx
+        pushfw
+        movw    %cs, %bx
+        movw    %bx, %ds
+        movl    6(%esp), %ebx           // &regs
+        popw    18(%bx)
+        popw    2(%bx)
+        popw    14(%bx)
+        movw    %ax, 0(%bx)
+        movw    %cx, 4(%bx)
+        movw    %dx, 6(%bx)
+        movw    %bp, 8(%bx)
+        movw    %si, 10(%bx)
+        movw    %di, 12(%bx)
+        movw    %es, 16(%bx)
+        popl    %ebx
+no_gate:
+        popw    %es
+        popw    %ds
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        retl
+
+gate10: int     $0x10
+        ret
+gate15: int     $0x15
+        ret
+gate16: int     $0x16
+        ret
+gate17: int     $0x17
+        ret
+gate21: int     $0x21
+        ret
+gate28: int     $0x28
+        ret
+
+        .section .rodata
+gates:
+        .byte   0x10
+        .word   gate10
+        .byte   0x15
+        .word   gate15
+        .byte   0x16
+        .word   gate16
+        .byte   0x17
+        .word   gate17
+        .byte   0x21
+        .word   gate21
+        .byte   0x28
+        .word   gate28
+gates_end:
+
+        .bss
+gate_target:
+        .word   0
+
+// The block moves the compiler emits. ES = DS throughout the program.
+        .text
+        .globl  memcpy, memmove, memset, memcmp
+memcpy:
+memmove:
+        pushl   %esi
+        pushl   %edi
+        movl    12(%esp), %edi
+        movl    16(%esp), %esi
+        movl    20(%esp), %ecx
+        movl    %edi, %eax
+        cmpl    %esi, %edi
+        jbe     forward
+        leal    -1(%esi,%ecx), %esi
+        leal    -1(%edi,%ecx), %edi
+        std
+        rep     movsb (%esi), %es:(%edi)
+        cld
+        jmp     moved
+forward:
+        rep     movsb (%esi), %es:(%edi)
+moved:
+        popl    %edi
+        popl    %esi
+        retl
+
+memset:
+        pushl   %edi
+        movl    8(%esp), %edi
+        movb    12(%esp), %al
+        movl    16(%esp), %ecx
+        movl    %edi, %edx
+        rep     stosb %al, %es:(%edi)
+        movl    %edx, %eax
+        popl    %edi
+        retl
+
+memcmp:
+        pushl   %esi
+        pushl   %edi
+        movl    12(%esp), %esi
+        movl    16(%esp), %edi
+        movl    20(%esp), %ecx
+        xorl    %eax, %eax
+        jecxz   compared
+        repe    cmpsb %es:(%edi), (%esi)
+        je      compared
+        movzbl  -1(%esi), %eax
+        movzbl  -1(%edi), %ecx
+        subl    %ecx, %eax
+compared:
+        popl    %edi
+        popl    %esi
+        retl
+        .section .note.GNU-stack, "", @progbits

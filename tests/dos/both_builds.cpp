@@ -1,0 +1,134 @@
+#include "dos/both_builds.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "dos/com_run.h"
+#include "host/host_printer.h"
+#include "support/byte_match.h"
+#include "support/screen_log.h"
+#include "support/temp_dir.h"
+#include "support/viewer_run.h"
+
+namespace {
+
+// The run works in its own folder, so the names typed are the same on both.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& path) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+constexpr const char* PrinterFileName = "lpt1.out";
+
+std::string CursorOf(const Machine& pc, bool visible) {
+  std::ostringstream text;
+  text << "cursor at " << pc.CursorColumn() << "," << pc.CursorRow()
+       << (visible ? " shown" : " hidden") << " lines " << int(pc.CursorStart()) << "-"
+       << int(pc.CursorEnd());
+  return text.str();
+}
+
+template <typename Run>
+Outcome Observe(Run& run, const Scenario& scenario, const TempDir& dir) {
+  for (const auto& [name, bytes] : scenario.Files) WriteFile(dir.Path(name), bytes);
+  HostPrinter printer(scenario.Printer.value_or(dir.Path(PrinterFileName)));
+  printer.InstallOn(run.PC());
+  ScreenLog log(run.PC());
+  if (scenario.Keys) scenario.Keys(run.Keys());
+
+  Outcome outcome;
+  {
+    InFolder inside(dir.Root());
+    outcome.ExitCode = run.Start(scenario.Params);
+  }
+  for (const Snapshot& shot : log.Shots()) {
+    outcome.Screens.push_back(shot.Cells);
+    std::ostringstream cursor;
+    cursor << "cursor at " << shot.CursorColumn << "," << shot.CursorRow
+           << (shot.CursorVisible ? " shown" : " hidden");
+    outcome.Cursors.push_back(cursor.str());
+  }
+  const Machine& pc = run.PC();
+  std::vector<Cell> last;
+  for (int row = 1; row <= Machine::Rows; ++row)
+    for (int column = 1; column <= Machine::Columns; ++column)
+      last.push_back(pc.CellAt(column, row));
+  outcome.Screens.push_back(last);
+  outcome.Cursors.push_back(CursorOf(pc, pc.CursorVisible()));
+  outcome.Bells = pc.Bells();
+  outcome.Blink = pc.BlinkEnabled();
+  outcome.Elapsed = static_cast<int64_t>(run.Time().Elapsed());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Root())) {
+    const std::string name = entry.path().filename().string();
+    if (name == PrinterFileName)
+      outcome.Printed = ReadFile(entry.path().string());
+    else
+      outcome.Files[name] = ReadFile(entry.path().string());
+  }
+  return outcome;
+}
+
+std::string Describe(const Cell& cell) {
+  std::ostringstream text;
+  text << "'" << (cell.Char >= 32 && cell.Char < 127 ? static_cast<char>(cell.Char) : '?')
+       << "' (" << int(cell.Char) << ") attr 0x" << std::hex << int(cell.Attr);
+  return text.str();
+}
+
+}  // namespace
+
+Outcome OnStandInPc(const Scenario& scenario) {
+  TempDir dir;
+  ViewerRun run(scenario.Block, scenario.Kind);
+  return Observe(run, scenario, dir);
+}
+
+Outcome OnEmulatedDos(const Scenario& scenario) {
+  TempDir dir;
+  ComRun run(scenario.Block, scenario.Kind);
+  return Observe(run, scenario, dir);
+}
+
+::testing::AssertionResult SameOutcome(const Outcome& pc, const Outcome& dos) {
+  if (pc.ExitCode != dos.ExitCode)
+    return ::testing::AssertionFailure()
+           << "exit code " << pc.ExitCode << " on the PC, " << dos.ExitCode << " under DOS";
+  if (pc.Screens.size() != dos.Screens.size())
+    return ::testing::AssertionFailure() << pc.Screens.size() << " screens shown on the PC, "
+                                         << dos.Screens.size() << " under DOS";
+  for (size_t s = 0; s < pc.Screens.size(); ++s) {
+    for (size_t i = 0; i < pc.Screens[s].size(); ++i)
+      if (!(pc.Screens[s][i] == dos.Screens[s][i]))
+        return ::testing::AssertionFailure()
+               << "screen " << s + 1 << " of " << pc.Screens.size() << ", column " << i % 80 + 1
+               << " row " << i / 80 + 1 << ": " << Describe(pc.Screens[s][i]) << " on the PC, "
+               << Describe(dos.Screens[s][i]) << " under DOS";
+    if (pc.Cursors[s] != dos.Cursors[s])
+      return ::testing::AssertionFailure() << "screen " << s + 1 << ": " << pc.Cursors[s]
+                                           << " on the PC, " << dos.Cursors[s] << " under DOS";
+  }
+  if (pc.Bells != dos.Bells || pc.Blink != dos.Blink || pc.Elapsed != dos.Elapsed)
+    return ::testing::AssertionFailure()
+           << "bells, blink, waited ms: " << pc.Bells << " " << pc.Blink << " " << pc.Elapsed
+           << " on the PC, " << dos.Bells << " " << dos.Blink << " " << dos.Elapsed
+           << " under DOS";
+  if (auto same = SameBytes(pc.Printed, dos.Printed); !same) return same << " (printer)";
+  if (pc.Files.size() != dos.Files.size())
+    return ::testing::AssertionFailure()
+           << pc.Files.size() << " files on the PC, " << dos.Files.size() << " under DOS";
+  for (const auto& [name, bytes] : pc.Files) {
+    const auto it = dos.Files.find(name);
+    if (it == dos.Files.end()) return ::testing::AssertionFailure() << "no " << name << " under DOS";
+    if (auto same = SameBytes(bytes, it->second); !same) return same << " (file " << name << ")";
+  }
+  return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,48 @@
+// One scenario run on both builds of the viewer, the core on the stand-in
+// PC in this process and the DOS program on the emulated CPU, and what each
+// showed and wrote, for comparing them whole.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/document_block.h"
+#include "host/machine.h"
+#include "support/scripted_keys.h"
+
+struct Scenario {
+  std::string Name;
+  DocumentBlock Block;
+  DisplayKind Kind = DisplayKind::EgaVga;
+  std::vector<std::string> Params;
+  std::function<void(ScriptedKeys&)> Keys;
+  // The printer's setting; by default a file in the run's folder. Empty: no
+  // printer, so it is never ready.
+  std::optional<std::string> Printer;
+  // Files in the run's folder before it starts.
+  std::map<std::string, std::string> Files;
+};
+
+// Everything a run leaves that a user could see or keep.
+struct Outcome {
+  int ExitCode = 0;
+  // The screen at every moment it was shown, and at the end.
+  std::vector<std::vector<Cell>> Screens;
+  std::vector<std::string> Cursors;  // column, row, shape, at the same moments
+  int Bells = 0;
+  bool Blink = true;
+  std::string Printed;
+  std::map<std::string, std::string> Files;  // the folder afterwards
+  int64_t Elapsed = 0;
+};
+
+Outcome OnStandInPc(const Scenario& scenario);
+Outcome OnEmulatedDos(const Scenario& scenario);
+
+// Both outcomes alike in every part; the message names the first difference.
+::testing::AssertionResult SameOutcome(const Outcome& pc, const Outcome& dos);

@@ -1,0 +1,376 @@
+#include "dos/com_machine.h"
+
+#include <gtest/gtest.h>
+#include <unicorn/unicorn.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "builder/program_image.h"
+#include "host/host_printer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr uint32_t MemorySize = 0x100000;
+constexpr uint16_t LoadOffset = 0x100;
+constexpr uint16_t FirstSegmentPastMemory = 0xA000;
+// Long enough for any scenario; a program that runs longer has hung.
+constexpr uint64_t RunTimeoutMicros = 60'000'000;
+
+constexpr uint16_t CgaStatusPort = 0x3DA;
+constexpr uint16_t CgaModePort = 0x3D8;
+constexpr uint16_t DeviceInfoDevice = 0x0080;
+constexpr uint16_t DeviceInfoBinary = 0x0020;
+constexpr uint16_t DosInvalidFunction = 1;
+constexpr uint16_t DosInvalidHandleCode = 6;
+
+uint16_t SymbolValue(const std::string& symbols, const std::string& name) {
+  std::istringstream in(symbols);
+  std::string address, type, symbol;
+  while (in >> address >> type >> symbol)
+    if (symbol == name) return static_cast<uint16_t>(std::stoul(address, nullptr, 16));
+  ADD_FAILURE() << "the program's symbols have no " << name;
+  return 0;
+}
+
+ComProgram ReadBuiltProgram() {
+  ComProgram program;
+  const std::string image = ReadFile(SELFDOC_COM_BLANK);
+  if (image.empty()) ADD_FAILURE() << "cannot read " << SELFDOC_COM_BLANK;
+  program.Image.assign(image.begin(), image.end());
+  const std::string symbols = ReadFile(SELFDOC_COM_BLANK ".syms");
+  program.DataEnd = SymbolValue(symbols, "__bss_end");
+  program.BusyAddress = SymbolValue(symbols, "_Z12PlatformBusyv");
+  return program;
+}
+
+struct RegisterSlot {
+  int Id;
+  uint16_t Registers::*Field;
+};
+constexpr RegisterSlot RegisterSlots[] = {
+    {UC_X86_REG_AX, &Registers::AX}, {UC_X86_REG_BX, &Registers::BX},
+    {UC_X86_REG_CX, &Registers::CX}, {UC_X86_REG_DX, &Registers::DX},
+    {UC_X86_REG_BP, &Registers::BP}, {UC_X86_REG_SI, &Registers::SI},
+    {UC_X86_REG_DI, &Registers::DI}, {UC_X86_REG_DS, &Registers::DS},
+    {UC_X86_REG_ES, &Registers::ES},
+};
+
+}  // namespace
+
+const ComProgram& BuiltProgram() {
+  static const ComProgram program = ReadBuiltProgram();
+  return program;
+}
+
+ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block) {
+  ComProgram filled = program;
+  const BlockSearch found = FindBlocks(filled.Image);
+  EXPECT_EQ(found.Count, 1u) << "the program carries one document block";
+  if (found.Count == 1) std::memcpy(filled.Image.data() + found.Offset, &block, sizeof block);
+  return filled;
+}
+
+struct ComMachine::Emulator {
+  uc_engine* Uc = nullptr;
+  uc_hook Hooks[8] = {};
+  int HookCount = 0;
+
+  uint16_t Reg16(int id) const {
+    uint16_t value = 0;
+    uc_reg_read(Uc, id, &value);
+    return value;
+  }
+  void SetReg16(int id, uint16_t value) { uc_reg_write(Uc, id, &value); }
+};
+
+namespace {
+
+ComMachine& Self(void* user) {
+  return *static_cast<ComMachine*>(user);
+}
+
+void InterruptHook(uc_engine*, uint32_t number, void* user) {
+  Self(user).OnInterrupt(static_cast<uint8_t>(number));
+}
+
+uint32_t PortInHook(uc_engine*, uint32_t port, int size, void* user) {
+  return Self(user).OnPortIn(static_cast<uint16_t>(port), size);
+}
+
+void PortOutHook(uc_engine*, uint32_t port, int size, uint32_t value, void* user) {
+  Self(user).OnPortOut(static_cast<uint16_t>(port), size, static_cast<uint8_t>(value));
+}
+
+void StrayWriteHook(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user) {
+  Self(user).OnStrayWrite(address);
+}
+
+void BusyHook(uc_engine*, uint64_t, uint32_t, void* user) {
+  Self(user).OnBusy();
+}
+
+void CountHook(uc_engine*, uint64_t, uint32_t, void* user) {
+  Self(user).OnInstruction();
+}
+
+}  // namespace
+
+ComMachine::ComMachine(Machine& pc, ComProgram program)
+    : pc_(pc), program_(std::move(program)), emu_(new Emulator) {}
+
+ComMachine::~ComMachine() {
+  if (emu_->Uc != nullptr) uc_close(emu_->Uc);
+  delete emu_;
+}
+
+uint32_t ComMachine::Linear(uint16_t segment, uint16_t offset) const {
+  return (static_cast<uint32_t>(segment) << 4) + offset;
+}
+
+void ComMachine::Stop(const std::string& fault) {
+  if (fault_.empty()) fault_ = fault;
+  exitCode_ = -2;
+  uc_emu_stop(emu_->Uc);
+}
+
+int ComMachine::Run(const std::vector<std::string>& params) {
+  uc_engine*& uc = emu_->Uc;
+  if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) {
+    ADD_FAILURE() << "no emulator";
+    return -2;
+  }
+  uc_mem_map(uc, 0, MemorySize, UC_PROT_ALL);
+
+  // The program segment prefix: int 20h at 0, the memory's end, the tail.
+  std::vector<uint8_t> prefix(LoadOffset, 0);
+  prefix[0] = 0xCD;
+  prefix[1] = 0x20;
+  prefix[2] = FirstSegmentPastMemory & 0xFF;
+  prefix[3] = FirstSegmentPastMemory >> 8;
+  std::string tail;
+  for (const std::string& p : params) tail += " " + p;
+  if (tail.size() > 126) tail.resize(126);
+  prefix[0x80] = static_cast<uint8_t>(tail.size());
+  std::memcpy(prefix.data() + 0x81, tail.data(), tail.size());
+  prefix[0x81 + tail.size()] = '\r';
+  const uint32_t base = Linear(ProgramSegment, 0);
+  uc_mem_write(uc, base, prefix.data(), prefix.size());
+  uc_mem_write(uc, base + LoadOffset, program_.Image.data(), program_.Image.size());
+  PcToScreen();
+
+  for (int id : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS})
+    emu_->SetReg16(id, ProgramSegment);
+  emu_->SetReg16(UC_X86_REG_FS, 0);
+  emu_->SetReg16(UC_X86_REG_GS, 0);
+  const uint32_t sp = 0xFFFE;
+  uc_reg_write(uc, UC_X86_REG_ESP, &sp);
+
+  uc_hook* hook = emu_->Hooks;
+  uc_hook_add(uc, hook++, UC_HOOK_INTR, reinterpret_cast<void*>(InterruptHook), this, 1, 0);
+  uc_hook_add(uc, hook++, UC_HOOK_INSN, reinterpret_cast<void*>(PortInHook), this, 1, 0,
+              UC_X86_INS_IN);
+  uc_hook_add(uc, hook++, UC_HOOK_INSN, reinterpret_cast<void*>(PortOutHook), this, 1, 0,
+              UC_X86_INS_OUT);
+  // Below the program's segment, between it and the screen, and past the
+  // screen; and the margin between the data and the stack.
+  const uint32_t video = Linear(pc_.VideoSegment(), 0);
+  const uint32_t dataEnd = Linear(ProgramSegment, program_.DataEnd);
+  const std::pair<uint64_t, uint64_t> strayRanges[] = {
+      {0, base + LoadOffset - 1},
+      {Linear(ProgramSegment + 0x1000, 0), video - 1},
+      {video + Machine::BufferBytes, MemorySize - 1},
+      {dataEnd, dataEnd + StackMargin - 1},
+  };
+  for (const auto& [first, last] : strayRanges)
+    uc_hook_add(uc, hook++, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(StrayWriteHook), this,
+                first, last);
+  const uint64_t busy = base + program_.BusyAddress;
+  uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(BusyHook), this, busy, busy);
+  if (counting_)
+    uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(CountHook), this, 1, 0);
+
+  const uc_err err = uc_emu_start(uc, base + LoadOffset, base, RunTimeoutMicros, 0);
+  ScreenToPc();
+  if (err != UC_ERR_OK && fault_.empty()) fault_ = std::string("emulator: ") + uc_strerror(err);
+  if (fault_.empty() && !ended_) fault_ = "the program neither ended nor waited (a hang, or a return)";
+  if (!fault_.empty()) {
+    ADD_FAILURE() << "the DOS program faulted: " << fault_;
+    return -2;
+  }
+  return exitCode_;
+}
+
+void ComMachine::ScreenToPc() {
+  uint8_t screen[Machine::BufferBytes];
+  uc_mem_read(emu_->Uc, Linear(pc_.VideoSegment(), 0), screen, sizeof screen);
+  const uint8_t* known = pc_.TextBuffer();
+  // Only what changed, so the PC counts work where the program did some.
+  for (uint16_t offset = 0; offset < Machine::BufferBytes; offset += 2)
+    if (screen[offset] != known[offset] || screen[offset + 1] != known[offset + 1])
+      pc_.Poke(pc_.VideoSegment(), offset,
+               static_cast<uint16_t>(screen[offset] | (screen[offset + 1] << 8)));
+}
+
+void ComMachine::PcToScreen() {
+  uc_mem_write(emu_->Uc, Linear(pc_.VideoSegment(), 0), pc_.TextBuffer(), Machine::BufferBytes);
+}
+
+bool ComMachine::KnownBiosCall(uint8_t number, const Registers& regs) const {
+  const uint8_t ah = regs.AH();
+  switch (number) {
+    case 0x10:
+      return ah == 0x00 || ah == 0x01 || ah == 0x02 || ah == 0x03 || ah == 0x0E || ah == 0x0F ||
+             (ah == 0x10 && regs.AL() == 0x03) || ah == 0x12 || (ah == 0x1C && regs.AL() == 0);
+    case 0x15:
+      return ah == 0x86;
+    case 0x16:
+      return ah == 0x00 || ah == 0x01;
+    case 0x17:
+      return ah == 0x02;
+    case 0x28:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ComMachine::OnInterrupt(uint8_t number) {
+  Registers regs;
+  for (const RegisterSlot& slot : RegisterSlots) regs.*slot.Field = emu_->Reg16(slot.Id);
+  regs.Flags = emu_->Reg16(UC_X86_REG_FLAGS);
+  const uint16_t sp = emu_->Reg16(UC_X86_REG_SP);
+  if (sp < lowestStack_) lowestStack_ = sp;
+
+  if (number != 0x21 && !KnownBiosCall(number, regs)) {
+    std::ostringstream what;
+    what << "unexpected interrupt 0x" << std::hex << int(number) << " with AX 0x" << regs.AX;
+    Stop(what.str());
+    return;
+  }
+  ScreenToPc();
+  try {
+    if (number == 0x21)
+      DosService(regs);
+    else
+      pc_.Interrupt(number, regs);
+  } catch (const ProgramHalted& halted) {
+    exitCode_ = halted.ExitCode;
+    ended_ = true;
+    uc_emu_stop(emu_->Uc);
+    return;
+  } catch (const RunStopped&) {
+    exitCode_ = -1;
+    ended_ = true;
+    uc_emu_stop(emu_->Uc);
+    return;
+  }
+  if (number == 0x10) PcToScreen();
+  for (const RegisterSlot& slot : RegisterSlots) emu_->SetReg16(slot.Id, regs.*slot.Field);
+  emu_->SetReg16(UC_X86_REG_FLAGS, regs.Flags);
+}
+
+std::string ComMachine::NameAt(uint16_t segment, uint16_t offset) {
+  std::string name;
+  for (uint16_t i = 0; i < 256; ++i) {
+    char ch = 0;
+    uc_mem_read(emu_->Uc, Linear(segment, static_cast<uint16_t>(offset + i)), &ch, 1);
+    if (ch == 0) break;
+    name += ch;
+  }
+  return name;
+}
+
+void ComMachine::DosService(Registers& regs) {
+  const auto answer = [&regs](uint16_t code) {
+    if (code == 0) {
+      regs.Flags = static_cast<uint16_t>(regs.Flags & ~CarryFlag);
+    } else {
+      regs.Flags = static_cast<uint16_t>(regs.Flags | CarryFlag);
+      regs.AX = code;
+    }
+  };
+  HostPrinter* printer = HostPrinter::Of(pc_);
+  const auto isDevice = [printer](uint16_t handle) {
+    return printer != nullptr && printer->Owns(static_cast<FileHandle>(handle));
+  };
+  switch (regs.AH()) {
+    case 0x3C:
+    case 0x3D: {
+      if (regs.AH() == 0x3D && regs.AL() != 0) break;
+      const std::string name = NameAt(regs.DS, regs.DX);
+      const TextRef text(reinterpret_cast<const uint8_t*>(name.data()),
+                         static_cast<uint8_t>(name.size()));
+      FileHandle handle = NoFile;
+      const uint16_t code =
+          regs.AH() == 0x3C ? PlatformCreate(text, handle) : PlatformOpenRead(text, handle);
+      answer(code);
+      if (code == 0) regs.AX = static_cast<uint16_t>(handle);
+      return;
+    }
+    case 0x3E:
+      answer(PlatformClose(static_cast<FileHandle>(regs.BX)));
+      return;
+    case 0x40: {
+      std::vector<uint8_t> bytes(regs.CX);
+      uc_mem_read(emu_->Uc, Linear(regs.DS, regs.DX), bytes.data(), bytes.size());
+      uint16_t written = 0;
+      const uint16_t code =
+          PlatformWrite(static_cast<FileHandle>(regs.BX), bytes.data(), regs.CX, written);
+      answer(code);
+      if (code == 0) regs.AX = written;
+      return;
+    }
+    case 0x44:
+      if (regs.AL() == 0x00) {
+        answer(0);
+        regs.DX = isDevice(regs.BX) ? DeviceInfoDevice : 0;
+        return;
+      }
+      if (regs.AL() == 0x01) {
+        const bool device = isDevice(regs.BX);
+        if (device && (regs.DX & DeviceInfoBinary) == 0) break;
+        answer(device ? 0 : DosInvalidFunction);
+        return;
+      }
+      break;
+    case 0x4C:
+      pc_.Halt(regs.AL());
+    default:
+      break;
+  }
+  std::ostringstream what;
+  what << "unexpected DOS call AX 0x" << std::hex << regs.AX;
+  Stop(what.str());
+  (void)DosInvalidHandleCode;
+}
+
+uint8_t ComMachine::OnPortIn(uint16_t port, int size) {
+  if (port == CgaStatusPort && size == 1) return pc_.In(port);
+  std::ostringstream what;
+  what << "unexpected read of port 0x" << std::hex << port;
+  Stop(what.str());
+  return 0xFF;
+}
+
+void ComMachine::OnPortOut(uint16_t port, int size, uint8_t value) {
+  if (port == CgaModePort && size == 1) {
+    pc_.Out(port, value);
+    return;
+  }
+  std::ostringstream what;
+  what << "unexpected write to port 0x" << std::hex << port;
+  Stop(what.str());
+}
+
+void ComMachine::OnStrayWrite(uint64_t address) {
+  const uint64_t dataEnd = Linear(ProgramSegment, program_.DataEnd);
+  std::ostringstream what;
+  if (address >= dataEnd && address < dataEnd + StackMargin)
+    what << "the stack came within " << address - dataEnd << " bytes of the data";
+  else
+    what << "a write outside the program and the screen at 0x" << std::hex << address;
+  Stop(what.str());
+}

@@ -1,0 +1,81 @@
+// The DOS program on an emulated CPU in real mode, served by a stand-in PC:
+// its BIOS calls, ports and screen go to the PC, its DOS calls are answered
+// here with the host's files in their place. Anything the program does that
+// a DOS machine would not expect of it (an interrupt, a function or a port
+// it has no business with, a write outside its segment and the screen, a
+// stack that comes close to its data) is a fault that ends the run.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "document/document_block.h"
+#include "host/machine.h"
+
+// The built program as it was linked, before any document is packed in,
+// and the places in it that the emulator watches.
+struct ComProgram {
+  std::vector<uint8_t> Image;
+  uint16_t DataEnd = 0;      // first byte past the zeroed data
+  uint16_t BusyAddress = 0;  // PlatformBusy, where the program says it works
+};
+
+// The blank program of this build; fails the test when it cannot be read.
+const ComProgram& BuiltProgram();
+// The program with Block in place of its own.
+ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block);
+
+class ComMachine {
+ public:
+  // The program runs in the segment after the interrupt vectors and DOS.
+  static constexpr uint16_t ProgramSegment = 0x1000;
+  // Closer than this to the data, the stack counts as having run into it.
+  static constexpr uint16_t StackMargin = 512;
+
+  ComMachine(Machine& pc, ComProgram program);
+  ~ComMachine();
+  ComMachine(const ComMachine&) = delete;
+  ComMachine& operator=(const ComMachine&) = delete;
+
+  // Runs the program until it ends (its exit code), waits for a key the
+  // script does not have (-1), or faults (-2, with Fault() saying why).
+  int Run(const std::vector<std::string>& params);
+  const std::string& Fault() const { return fault_; }
+
+  // Counting costs a hook on every instruction, so it is off by default.
+  void CountInstructions() { counting_ = true; }
+  uint64_t Instructions() const { return instructions_; }
+  uint16_t LowestStack() const { return lowestStack_; }
+
+  // Emulator callbacks.
+  void OnInterrupt(uint8_t number);
+  uint8_t OnPortIn(uint16_t port, int size);
+  void OnPortOut(uint16_t port, int size, uint8_t value);
+  void OnStrayWrite(uint64_t address);
+  void OnBusy() { pc_.NoteActivity(); }
+  void OnInstruction() { ++instructions_; }
+
+ private:
+  struct Emulator;
+
+  void Stop(const std::string& fault);
+  void DosService(Registers& regs);
+  bool KnownBiosCall(uint8_t number, const Registers& regs) const;
+  std::string NameAt(uint16_t segment, uint16_t offset);
+  uint32_t Linear(uint16_t segment, uint16_t offset) const;
+  // The emulated text buffer and the PC's agree again.
+  void ScreenToPc();
+  void PcToScreen();
+
+  Machine& pc_;
+  ComProgram program_;
+  Emulator* emu_;
+  bool counting_ = false;
+  uint64_t instructions_ = 0;
+  uint16_t lowestStack_ = 0xFFFF;
+  int exitCode_ = -1;
+  bool ended_ = false;
+  std::string fault_;
+};

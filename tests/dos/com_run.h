@@ -1,0 +1,30 @@
+// A whole run of the DOS program on a fresh stand-in PC, in the shape of
+// ViewerRun: a document block, scripted keys, a fake clock.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dos/com_machine.h"
+#include "support/scripted_keys.h"
+
+class ComRun {
+ public:
+  explicit ComRun(const DocumentBlock& block, DisplayKind kind = DisplayKind::EgaVga);
+
+  ScriptedKeys& Keys() { return keys_; }
+  Machine& PC() { return *pc_; }
+  ComMachine& CPU() { return *cpu_; }
+  FakeClock& Time() { return clock_; }
+
+  // The exit code, or -1 when it stopped waiting for keys; a fault fails
+  // the test.
+  int Start(std::vector<std::string> params = {});
+
+ private:
+  ScriptedKeys keys_;
+  FakeClock clock_;
+  std::unique_ptr<Machine> pc_;
+  std::unique_ptr<ComMachine> cpu_;
+};
