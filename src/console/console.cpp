@@ -2,6 +2,7 @@
 
 #include "console/numbers.h"
 #include "console/platform.h"
+#include "console/video_cells.h"
 
 uint8_t CurrentAttr = 0x07;
 
@@ -10,7 +11,6 @@ namespace {
 constexpr uint8_t ScreenRows = 25;
 
 struct ConsoleState {
-  uint16_t Segment = 0xB800;
   uint8_t Columns = 80;
   uint8_t StartAttr = 0x07;
   // The window, 0-based and inclusive.
@@ -35,16 +35,17 @@ void SetBiosMode(uint8_t mode) {
   Intr(0x10, regs);
 }
 
-// Takes the display's mode as it now stands: segment, width, full window.
-void AdoptMode() {
+// Takes the display's mode as it now stands: width, full window. Returns
+// the mode.
+uint8_t AdoptMode() {
   uint8_t columns = 80;
   const uint8_t mode = BiosVideoMode(columns);
-  Console.Segment = mode == 7 ? 0xB000 : 0xB800;
   Console.Columns = columns == 0 ? 80 : columns;
   Console.Left = 0;
   Console.Top = 0;
   Console.Right = static_cast<uint8_t>(Console.Columns - 1);
   Console.Bottom = ScreenRows - 1;
+  return mode;
 }
 
 void BiosCursor(uint8_t& column, uint8_t& row) {
@@ -72,13 +73,12 @@ uint16_t BlankCell() {
 
 void CopyRow(uint8_t from, uint8_t to) {
   for (uint8_t col = Console.Left; col <= Console.Right; ++col)
-    PokeWord(Console.Segment, CellOffset(col, to),
-             PeekWord(Console.Segment, CellOffset(col, from)));
+    StoreCell(CellOffset(col, to), LoadCell(CellOffset(col, from)));
 }
 
 void BlankRow(uint8_t row) {
   for (uint8_t col = Console.Left; col <= Console.Right; ++col)
-    PokeWord(Console.Segment, CellOffset(col, row), BlankCell());
+    StoreCell(CellOffset(col, row), BlankCell());
 }
 
 // Rows First..Bottom of the window move up by one; the bottom row is freed.
@@ -107,10 +107,13 @@ void StartConsole() {
   uint8_t columns = 80;
   const uint8_t mode = BiosVideoMode(columns);
   if (mode != 7 && mode > 3) SetBiosMode(3);
-  AdoptMode();
+  // Where the buffer is for this mode; until the display is detected, no
+  // store waits for a retrace.
+  VideoSegment = SegmentForMode(AdoptMode());
+  SnowCheck = 0;
   uint8_t column = 0, row = 0;
   BiosCursor(column, row);
-  const uint16_t cell = PeekWord(Console.Segment, CellOffset(column, row));
+  const uint16_t cell = LoadCell(CellOffset(column, row));
   Console.StartAttr = static_cast<uint8_t>((cell >> 8) & 0x7F);
   CurrentAttr = Console.StartAttr;
   Console.PendingCode = 0;
@@ -187,8 +190,7 @@ void WriteChar(uint8_t ch) {
       column = Console.Left;
       break;
     default:
-      PokeWord(Console.Segment, CellOffset(column, row),
-               static_cast<uint16_t>((CurrentAttr << 8) | ch));
+      StoreCell(CellOffset(column, row), static_cast<uint16_t>((CurrentAttr << 8) | ch));
       if (column < Console.Right) {
         ++column;
       } else {

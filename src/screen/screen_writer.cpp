@@ -1,27 +1,11 @@
 #include "screen/screen_writer.h"
 
 #include "console/platform.h"
-
-uint16_t VideoSegment = 0xB800;
-uint8_t SnowCheck = 0;
+#include "console/video_cells.h"
 
 namespace {
 
-constexpr uint16_t CgaStatusPort = 0x3DA;
 constexpr uint16_t CgaModePort = 0x3D8;
-constexpr uint8_t VerticalRetrace = 0x08;
-constexpr uint8_t HorizontalRetrace = 0x01;
-
-// Stores a cell only inside a retrace interval, so a CGA card shows no snow.
-void WaitForRetrace() {
-  for (;;) {
-    const uint8_t status = PortIn(CgaStatusPort);
-    if (status & VerticalRetrace) return;
-    if (!(status & HorizontalRetrace)) break;
-  }
-  while (!(PortIn(CgaStatusPort) & HorizontalRetrace)) {
-  }
-}
 
 void SetBlinkBit(uint8_t bl) {
   Registers regs;
@@ -40,13 +24,8 @@ uint8_t GetVideoMode() {
 }
 
 void DetectDisplay() {
-  if (GetVideoMode() == 7) {
-    VideoSegment = 0xB000;
-    SnowCheck = 0;
-  } else {
-    VideoSegment = 0xB800;
-    SnowCheck = IsEgaVga() ? 0 : 1;
-  }
+  VideoSegment = SegmentForMode(GetVideoMode());
+  SnowCheck = IsColourDisplay() && !IsEgaVga() ? 1 : 0;
 }
 
 bool IsColourDisplay() {
@@ -78,15 +57,7 @@ void WriteAt(uint8_t column, uint8_t row, uint8_t attr, TextRef text) {
   uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
   if (text.Length == 0) return;
   for (uint8_t i = 0; i < text.Length; ++i) {
-    const uint16_t cell = static_cast<uint16_t>((attr << 8) | text.Chars[i]);
-    if (SnowCheck) {
-      DisableInterrupts();
-      WaitForRetrace();
-      PokeWord(VideoSegment, offset, cell);
-      EnableInterrupts();
-    } else {
-      PokeWord(VideoSegment, offset, cell);
-    }
+    StoreCell(offset, static_cast<uint16_t>((attr << 8) | text.Chars[i]));
     offset = static_cast<uint16_t>(offset + 2);
   }
 }

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "console/short_string.h"
+#include "console/video_cells.h"
 // ScreenColumns: the width that document lines are written for.
 #include "document/format.h"
 
@@ -16,9 +17,6 @@ constexpr uint8_t ScreenRows = 25;
 constexpr uint8_t MonochromeDisplay = 1;
 constexpr uint8_t CgaDisplay = 2;
 constexpr uint8_t EgaVgaDisplay = 3;
-
-extern uint16_t VideoSegment;
-extern uint8_t SnowCheck;
 
 // Runs once at start-up, after the console's start-up.
 void DetectDisplay();

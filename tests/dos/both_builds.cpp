@@ -79,8 +79,8 @@ Outcome Observe(Run& run, const Scenario& scenario, const TempDir& dir) {
 
 std::string Describe(const Cell& cell) {
   std::ostringstream text;
-  text << "'" << (cell.Char >= 32 && cell.Char < 127 ? static_cast<char>(cell.Char) : '?')
-       << "' (" << int(cell.Char) << ") attr 0x" << std::hex << int(cell.Attr);
+  text << "'" << (cell.Char >= 32 && cell.Char < 127 ? static_cast<char>(cell.Char) : '?') << "' ("
+       << int(cell.Char) << ") attr 0x" << std::hex << int(cell.Attr);
   return text.str();
 }
 
@@ -119,15 +119,15 @@ Outcome OnEmulatedDos(const Scenario& scenario) {
   if (pc.Bells != dos.Bells || pc.Blink != dos.Blink || pc.Elapsed != dos.Elapsed)
     return ::testing::AssertionFailure()
            << "bells, blink, waited ms: " << pc.Bells << " " << pc.Blink << " " << pc.Elapsed
-           << " on the PC, " << dos.Bells << " " << dos.Blink << " " << dos.Elapsed
-           << " under DOS";
+           << " on the PC, " << dos.Bells << " " << dos.Blink << " " << dos.Elapsed << " under DOS";
   if (auto same = SameBytes(pc.Printed, dos.Printed); !same) return same << " (printer)";
   if (pc.Files.size() != dos.Files.size())
     return ::testing::AssertionFailure()
            << pc.Files.size() << " files on the PC, " << dos.Files.size() << " under DOS";
   for (const auto& [name, bytes] : pc.Files) {
     const auto it = dos.Files.find(name);
-    if (it == dos.Files.end()) return ::testing::AssertionFailure() << "no " << name << " under DOS";
+    if (it == dos.Files.end())
+      return ::testing::AssertionFailure() << "no " << name << " under DOS";
     if (auto same = SameBytes(bytes, it->second); !same) return same << " (file " << name << ")";
   }
   return ::testing::AssertionSuccess();

@@ -3,13 +3,13 @@
 // showed and wrote, for comparing them whole.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "document/document_block.h"
 #include "host/machine.h"

@@ -1,9 +1,10 @@
 // The DOS program and the stand-in PC build agree on everything a reader
 // sees and keeps: every screen shown, the cursor, the bells, the printer's
 // bytes, the files and the exit code.
+#include "dos/both_builds.h"
+
 #include <gtest/gtest.h>
 
-#include "dos/both_builds.h"
 #include "support/pc_keys.h"
 #include "support/viewer_run.h"
 
@@ -30,10 +31,16 @@ KeyScript Typing(const std::string& text) {
 
 const std::string Numbered = "fNumbered lines\r" + NumberedLines(60);
 // A link to line 40 labelled 4 on line 3, and a menu pick to line 50.
-const std::string Linked = "fLinks\rL1\rL2\rL3 see 4\x0F" "40\rmenu 1\x0F" "50\r" + NumberedLines(56, "L");
+const std::string Linked =
+    "fLinks\rL1\rL2\rL3 see 4\x0F"
+    "40\rmenu 1\x0F"
+    "50\r" +
+    NumberedLines(56, "L");
 // Bold, underline and italic words beside a tab and a link.
 const std::string Styled =
-    "fStyles\rplain \x03" "bold\x04 \x05under\x06 \x10ital\x11\tafter a tab\r2 \x0F" "1 linked\r";
+    "fStyles\rplain \x03"
+    "bold\x04 \x05under\x06 \x10ital\x11\tafter a tab\r2 \x0F"
+    "1 linked\r";
 
 Scenario Case(std::string name, const std::string& text, KeyScript keys) {
   Scenario s;
@@ -82,7 +89,10 @@ TEST(BothBuilds, TakeTheColourParameterAlike) {
 TEST(BothBuilds, FollowLinksMenusAndFindsAlike) {
   const Scenario cases[] = {
       Case("a link", Linked, Presses({'4'})),
-      Case("a link that names no line", Linked + "x 7\x0F" "900\r", Presses({KeyEnd, '7'})),
+      Case("a link that names no line",
+           Linked + "x 7\x0F"
+                    "900\r",
+           Presses({KeyEnd, '7'})),
       Case("a menu pick and the menu", Linked, Presses({KeyAltDigit(1), KeyAltDigit(0)})),
       Case("a find with its highlight", Numbered,
            Then(Presses({'f'}), Then(Typing("line 42"), Presses({KeyEnter})))),
@@ -126,8 +136,9 @@ TEST(BothBuilds, PrintAndWriteFilesAlike) {
   ExpectSame(notReady);
 
   for (const char answer : {'n', 'y'}) {
-    Scenario existing = Case(std::string("an existing file, answer ") + answer, Styled,
-                             Then(toFile("OLD.TXT", 'w', 'y'), Presses({PlainKey(static_cast<uint8_t>(answer))})));
+    Scenario existing =
+        Case(std::string("an existing file, answer ") + answer, Styled,
+             Then(toFile("OLD.TXT", 'w', 'y'), Presses({PlainKey(static_cast<uint8_t>(answer))})));
     existing.Files = {{"OLD.TXT", "kept as it was"}};
     ExpectSame(existing);
   }

@@ -185,8 +185,8 @@ int ComMachine::Run(const std::vector<std::string>& params) {
       {dataEnd, dataEnd + StackMargin - 1},
   };
   for (const auto& [first, last] : strayRanges)
-    uc_hook_add(uc, hook++, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(StrayWriteHook), this,
-                first, last);
+    uc_hook_add(uc, hook++, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(StrayWriteHook), this, first,
+                last);
   const uint64_t busy = base + program_.BusyAddress;
   uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(BusyHook), this, busy, busy);
   if (counting_)
@@ -195,7 +195,8 @@ int ComMachine::Run(const std::vector<std::string>& params) {
   const uc_err err = uc_emu_start(uc, base + LoadOffset, base, RunTimeoutMicros, 0);
   ScreenToPc();
   if (err != UC_ERR_OK && fault_.empty()) fault_ = std::string("emulator: ") + uc_strerror(err);
-  if (fault_.empty() && !ended_) fault_ = "the program neither ended nor waited (a hang, or a return)";
+  if (fault_.empty() && !ended_)
+    fault_ = "the program neither ended nor waited (a hang, or a return)";
   if (!fault_.empty()) {
     ADD_FAILURE() << "the DOS program faulted: " << fault_;
     return -2;

@@ -69,6 +69,40 @@ TEST(WriteAt, OnCgaEveryStoreWaitsForARetraceWithInterruptsOff) {
   EXPECT_EQ(s.pc.CellAt(4, 1), (Cell{'d', 0x07}));
 }
 
+TEST(CellStores, TheConsolesStoresKeepTheRetraceRuleToo) {
+  const struct {
+    const char* Name;
+    void (*Operation)();
+    uint64_t Stores;
+  } cases[] = {
+      {"a character", [] { WriteChar('x'); }, 1},
+      {"a line inserted in rows 2..24", [] { InsertLine(); }, 23 * 80},
+      {"a line deleted in rows 2..24", [] { DeleteLine(); }, 23 * 80},
+      {"a line end on the bottom row scrolls",
+       [] {
+         GotoXY(1, 23);
+         WriteLineEnd();
+       },
+       23 * 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const DisplayKind kind : {DisplayKind::Cga, DisplayKind::EgaVga}) {
+      Started s(kind);
+      SetWindow(1, 2, 80, 24);
+      const uint64_t readsBefore = s.pc.StatusPortReads();
+      c.Operation();
+      const uint64_t reads = s.pc.StatusPortReads() - readsBefore;
+      // Each store: a read that saw the display and one that saw a retrace.
+      if (kind == DisplayKind::Cga)
+        EXPECT_GE(reads, 2 * c.Stores);
+      else
+        EXPECT_EQ(reads, 0u);
+      EXPECT_TRUE(s.pc.InterruptsEnabled());
+    }
+  }
+}
+
 TEST(MakeAttr, PacksForegroundAndBackground) {
   EXPECT_EQ(MakeAttr(10, 1), 0x1A);
   EXPECT_EQ(MakeAttr(7, 0), 0x07);

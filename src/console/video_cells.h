@@ -1,0 +1,24 @@
+// The one way into the display's text buffer. Every store, the screen
+// writer's and the console's alike, goes through StoreCell, so that on a
+// CGA none of them skips the wait for a retrace that keeps snow off the
+// screen.
+#pragma once
+
+#include <stdint.h>
+
+// Where the text buffer is: 0xB000 in mode 7, 0xB800 otherwise. The console
+// finds it at its start-up, display detection confirms it; it does not
+// change afterwards.
+extern uint16_t VideoSegment;
+// 1 on a colour adapter that is no EGA or VGA: every store waits for a
+// retrace, with interrupts off from the first status read to the store.
+extern uint8_t SnowCheck;
+
+constexpr uint16_t SegmentForMode(uint8_t mode) {
+  return mode == 7 ? 0xB000 : 0xB800;
+}
+
+// Offsets are bytes from the start of the buffer; a cell is the character
+// in the low byte and the attribute in the high byte.
+uint16_t LoadCell(uint16_t offset);
+void StoreCell(uint16_t offset, uint16_t cell);

@@ -1,0 +1,134 @@
+// Seeded random walks of keys through a table of documents: both builds
+// must show the same thing at every step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "builder/program_image.h"
+#include "dos/both_builds.h"
+#include "support/pc_keys.h"
+#include "support/temp_dir.h"
+#include "support/viewer_run.h"
+
+namespace {
+
+// The block that build/selfdoc.com carries: the default document.
+DocumentBlock DefaultDocument() {
+  const std::string file = ReadFile(SELFDOC_COM_PROGRAM);
+  const std::vector<uint8_t> image(file.begin(), file.end());
+  const BlockSearch found = FindBlocks(image);
+  DocumentBlock block = MakeBlock("");
+  EXPECT_EQ(found.Count, 1u);
+  if (found.Count == 1) std::memcpy(&block, image.data() + found.Offset, sizeof block);
+  return block;
+}
+
+// Exactly 10,000 bytes: lines of every length up to past the screen's
+// width, style codes, tabs, links to lines near and far and menu picks.
+std::string FullDocument() {
+  std::string text = "fA full document\r";
+  std::mt19937 random(10000);
+  int line = 1;
+  while (text.size() < TextCapacity) {
+    std::string row = "L" + std::to_string(line);
+    const int words = static_cast<int>(random() % 14);
+    for (int w = 0; w < words; ++w) {
+      switch (random() % 8) {
+        case 0:
+          row +=
+              " \x03"
+              "bold\x04";
+          break;
+        case 1:
+          row += "\tafter";
+          break;
+        case 2:
+          row += " " + std::to_string(random() % 10) + "\x0F" + std::to_string(random() % 400);
+          break;
+        case 3:
+          row += " \x05under\x06 \x10it\x11";
+          break;
+        default:
+          row += " word" + std::to_string(random() % 100);
+      }
+    }
+    text += row + "\r";
+    ++line;
+  }
+  text.resize(TextCapacity);
+  return text;
+}
+
+std::vector<uint16_t> Walk(unsigned seed, int steps) {
+  const uint16_t moves[] = {KeyDown,
+                            KeyDown,
+                            KeyDown,
+                            KeyUp,
+                            KeyUp,
+                            KeyPgDn,
+                            KeyPgDn,
+                            KeyPgUp,
+                            KeyHome,
+                            KeyEnd,
+                            KeySpace,
+                            KeyLeft,
+                            KeyCtrlPgDn,
+                            KeyF1,
+                            'r',
+                            'R',
+                            KeyAltDigit(0),
+                            KeyAltDigit(1),
+                            KeyAltDigit(3),
+                            '1',
+                            '2',
+                            '5',
+                            '7',
+                            'x'};
+  std::mt19937 random(seed);
+  std::vector<uint16_t> keys;
+  for (int i = 0; i < steps; ++i) {
+    if (random() % 12 == 0) {
+      // A find of a word that may or may not be there.
+      keys.push_back('f');
+      for (const char ch : std::string(random() % 2 ? "word1" : "l3")) keys.push_back(ch);
+      keys.push_back(KeyEnter);
+      continue;
+    }
+    keys.push_back(moves[random() % std::size(moves)]);
+  }
+  return keys;
+}
+
+TEST(BothBuilds, AgreeOnRandomWalksThroughDocuments) {
+  DocumentBlock margin = MakeBlock("fWith a margin\r" + NumberedLines(80) + "\tTabbed\r");
+  margin.LeftMargin = 6;
+  const struct {
+    const char* Name;
+    DocumentBlock Block;
+  } documents[] = {
+      {"the default document", DefaultDocument()},
+      {"a full 10,000-byte document", MakeBlock(FullDocument())},
+      {"a document with a margin", margin},
+      {"a document without a title", MakeBlock(NumberedLines(70, "L"))},
+  };
+  for (const auto& doc : documents) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+      Scenario s;
+      s.Name = std::string(doc.Name) + ", walk " + std::to_string(seed);
+      s.Block = doc.Block;
+      const std::vector<uint16_t> keys = Walk(seed, 60);
+      s.Keys = [keys](ScriptedKeys& script) {
+        for (uint16_t key : keys) script.Press(key);
+        script.Press(KeyEsc);
+      };
+      SCOPED_TRACE(s.Name);
+      const Outcome pc = OnStandInPc(s);
+      const Outcome dos = OnEmulatedDos(s);
+      EXPECT_EQ(pc.ExitCode, 0);
+      EXPECT_TRUE(SameOutcome(pc, dos));
+    }
+  }
+}
+
+}  // namespace
