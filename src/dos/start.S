@@ -133,13 +133,19 @@ gate_target:
 // The block moves the compiler emits. ES = DS throughout the program.
         .text
         .globl  memcpy, memmove, memset, memcmp
-memcpy:
-memmove:
+
+// Saves ESI and EDI and loads them and ECX from (first, second, count).
+        .macro  two_areas first, second
         pushl   %esi
         pushl   %edi
-        movl    12(%esp), %edi
-        movl    16(%esp), %esi
+        movl    12(%esp), \first
+        movl    16(%esp), \second
         movl    20(%esp), %ecx
+        .endm
+
+memcpy:
+memmove:
+        two_areas %edi, %esi
         movl    %edi, %eax
         cmpl    %esi, %edi
         jbe     forward
@@ -168,11 +174,7 @@ memset:
         retl
 
 memcmp:
-        pushl   %esi
-        pushl   %edi
-        movl    12(%esp), %esi
-        movl    16(%esp), %edi
-        movl    20(%esp), %ecx
+        two_areas %esi, %edi
         xorl    %eax, %eax
         jecxz   compared
         repe    cmpsb %es:(%edi), (%esi)

@@ -24,7 +24,6 @@ constexpr uint16_t CgaModePort = 0x3D8;
 constexpr uint16_t DeviceInfoDevice = 0x0080;
 constexpr uint16_t DeviceInfoBinary = 0x0020;
 constexpr uint16_t DosInvalidFunction = 1;
-constexpr uint16_t DosInvalidHandleCode = 6;
 
 uint16_t SymbolValue(const std::string& symbols, const std::string& name) {
   std::istringstream in(symbols);
@@ -345,7 +344,6 @@ void ComMachine::DosService(Registers& regs) {
   std::ostringstream what;
   what << "unexpected DOS call AX 0x" << std::hex << regs.AX;
   Stop(what.str());
-  (void)DosInvalidHandleCode;
 }
 
 uint8_t ComMachine::OnPortIn(uint16_t port, int size) {
