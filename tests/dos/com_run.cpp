@@ -1,9 +1,20 @@
 #include "dos/com_run.h"
 
 ComRun::ComRun(const DocumentBlock& block, DisplayKind kind)
+    : ComRun(WithDocument(BuiltProgram(), block), kind) {}
+
+ComRun::ComRun(ComProgram program, DisplayKind kind)
     : pc_(std::make_unique<Machine>(kind, keys_, clock_)),
-      cpu_(std::make_unique<ComMachine>(*pc_, WithDocument(BuiltProgram(), block))) {}
+      cpu_(std::make_unique<ComMachine>(*pc_, std::move(program))) {}
 
 int ComRun::Start(std::vector<std::string> params) {
   return cpu_->Run(params);
+}
+
+std::string ComRun::RowTrimmed(int row) const {
+  std::string text;
+  for (int column = 1; column <= Machine::Columns; ++column)
+    text += static_cast<char>(pc_->CellAt(column, row).Char);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }

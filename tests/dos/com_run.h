@@ -12,6 +12,8 @@
 class ComRun {
  public:
   explicit ComRun(const DocumentBlock& block, DisplayKind kind = DisplayKind::EgaVga);
+  // A program as a builder made it, document and all.
+  explicit ComRun(ComProgram program, DisplayKind kind = DisplayKind::EgaVga);
 
   ScriptedKeys& Keys() { return keys_; }
   Machine& PC() { return *pc_; }
@@ -21,6 +23,8 @@ class ComRun {
   // The exit code, or -1 when it stopped waiting for keys; a fault fails
   // the test.
   int Start(std::vector<std::string> params = {});
+  // The characters of a screen row (1-based) with trailing blanks cut.
+  std::string RowTrimmed(int row) const;
 
  private:
   ScriptedKeys keys_;
