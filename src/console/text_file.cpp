@@ -1,21 +1,11 @@
 #include "console/text_file.h"
 
+#include "console/device_names.h"
 #include "console/numbers.h"
 
 namespace {
 
 constinit uint16_t Pending = 0;
-
-// Names of at most four letters, padded with zero bytes.
-constexpr char DeviceNames[][5] = {"CON",  "PRN",  "AUX",  "NUL",  "LPT1", "LPT2",
-                                   "LPT3", "COM1", "COM2", "COM3", "COM4"};
-
-bool SameUpCased(TextRef name, const char* device) {
-  uint8_t i = 0;
-  for (; i < name.Length; ++i)
-    if (device[i] == 0 || UpCase(name[i]) != static_cast<uint8_t>(device[i])) return false;
-  return device[i] == 0;
-}
 
 void Fail(uint16_t code) {
   if (Pending == 0) Pending = code;
@@ -70,17 +60,9 @@ void Open(TextFile& file, FileMode mode) {
 
 }  // namespace
 
-bool IsDeviceName(TextRef name) {
-  if (name.Length > 0 && name[static_cast<uint8_t>(name.Length - 1)] == ':')
-    name = TextRef(name.Chars, static_cast<uint8_t>(name.Length - 1));
-  for (const char* device : DeviceNames)
-    if (SameUpCased(name, device)) return true;
-  return false;
-}
-
 void AssignFile(TextFile& file, TextRef name) {
   file.Name.Assign(name);
-  file.Device = IsDeviceName(file.Name);
+  file.Device = DeviceOfName(file.Name) != Device::None;
   file.Handle = NoFile;
   file.Mode = FileMode::Closed;
   file.Count = 0;

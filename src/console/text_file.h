@@ -48,6 +48,3 @@ void FileWriteLineEnd(TextFile& file);
 
 // The pending failure code, 0 if none; reading it clears it.
 uint16_t IOResult();
-
-// The names the platform opens as devices, with or without a colon.
-bool IsDeviceName(TextRef name);

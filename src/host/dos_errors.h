@@ -4,12 +4,7 @@
 #include <errno.h>
 #include <stdint.h>
 
-constexpr uint16_t DosFileNotFound = 2;
-constexpr uint16_t DosPathNotFound = 3;
-constexpr uint16_t DosTooManyOpenFiles = 4;
-constexpr uint16_t DosAccessDenied = 5;
-constexpr uint16_t DosInvalidHandle = 6;
-constexpr uint16_t DosWriteFault = 29;
+#include "pc/peripherals.h"
 
 inline uint16_t DosError(int error) {
   switch (error) {

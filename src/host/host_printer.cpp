@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <linux/major.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -20,21 +21,14 @@ extern char** environ;
 namespace {
 
 constexpr const char* Shell = "/bin/sh";
+// How long a write or the command's end is waited for before the reader is
+// asked again whether to cancel.
+constexpr int WaitStepMs = 50;
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool SameUpCased(TextRef name, const char* word) {
-  size_t i = 0;
-  for (; i < name.Length; ++i) {
-    const char ch = static_cast<char>(name.Chars[i]);
-    const char up = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-    if (word[i] == 0 || up != word[i]) return false;
-  }
-  return word[i] == 0;
 }
 
 }  // namespace
@@ -50,12 +44,6 @@ uint8_t BiosPrinterStatus(int portStatus, bool hasBusyBit) {
   return status;
 }
 
-bool IsPrinterDeviceName(TextRef name) {
-  if (name.Length > 0 && name.Chars[name.Length - 1] == ':')
-    name = TextRef(name.Chars, static_cast<uint8_t>(name.Length - 1));
-  return SameUpCased(name, "LPT1") || SameUpCased(name, "PRN");
-}
-
 HostPrinter::HostPrinter(std::string setting) {
   if (setting.empty()) return;
   if (setting[0] == '|') {
@@ -67,8 +55,19 @@ HostPrinter::HostPrinter(std::string setting) {
   }
 }
 
+namespace {
+
+// Gives up at once: nobody is left to cancel a job when the printer goes.
+class NoWatch : public OutputWatch {
+ public:
+  bool CancelWanted() override { return true; }
+};
+
+}  // namespace
+
 HostPrinter::~HostPrinter() {
-  if (stream_ != NoFile) CloseStream(stream_);
+  NoWatch watch;
+  if (stream_ >= 0) Close(watch);
 }
 
 std::string HostPrinter::SettingFromEnvironment(std::initializer_list<const char*> devices) {
@@ -77,10 +76,6 @@ std::string HostPrinter::SettingFromEnvironment(std::initializer_list<const char
   for (const char* device : devices)
     if (::access(device, F_OK) == 0) return device;
   return "";
-}
-
-HostPrinter* HostPrinter::Of(const Machine& machine) {
-  return dynamic_cast<HostPrinter*>(machine.Printer());
 }
 
 uint8_t HostPrinter::Status() {
@@ -97,7 +92,10 @@ uint8_t HostPrinter::Status() {
 
 uint8_t HostPrinter::PathStatus() const {
   struct stat info;
-  if (::stat(target_.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+  const bool exists = ::stat(target_.c_str(), &info) == 0;
+  // A folder is no printer, though it can be written in.
+  if (exists && S_ISDIR(info.st_mode)) return PrinterNotReadyStatus;
+  if (exists && S_ISCHR(info.st_mode)) {
     // Without blocking, so that a printer that is off line still opens to
     // tell its status.
     const int fd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -109,28 +107,31 @@ uint8_t HostPrinter::PathStatus() const {
     ::close(fd);
     return status;
   }
-  const bool canOpen = ::access(target_.c_str(), F_OK) == 0
-                           ? ::access(target_.c_str(), W_OK) == 0
-                           : ::access(DirectoryOf(target_).c_str(), W_OK | X_OK) == 0;
+  const bool canOpen = exists ? ::access(target_.c_str(), W_OK) == 0
+                              : ::access(DirectoryOf(target_).c_str(), W_OK | X_OK) == 0;
   return canOpen ? PrinterReadyStatus : PrinterNotReadyStatus;
 }
 
-uint16_t HostPrinter::OpenStream(FileHandle& handle) {
-  handle = NoFile;
-  if (stream_ != NoFile) return DosTooManyOpenFiles;
+uint16_t HostPrinter::Open() {
+  if (stream_ >= 0) return DosTooManyOpenFiles;
   if (kind_ == Kind::None) return DosFileNotFound;
-  if (kind_ == Kind::Command) return OpenCommand(handle);
+  cancelled_ = false;
+  if (kind_ == Kind::Command) return OpenCommand();
   struct stat info;
   const bool device = ::stat(target_.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+  if (!device && ::stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return DosAccessDenied;
   // A file standing in for the printer collects every job, as paper would.
-  const int flags = device ? O_WRONLY : O_WRONLY | O_CREAT | O_APPEND;
+  // A device is written without blocking so that a stalled printer can be
+  // cancelled.
+  const int flags = device ? O_WRONLY | O_NONBLOCK : O_WRONLY | O_CREAT | O_APPEND;
   const int fd = ::open(target_.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return DosError(errno);
-  stream_ = handle = static_cast<FileHandle>(fd);
+  stream_ = fd;
   return 0;
 }
 
-uint16_t HostPrinter::OpenCommand(FileHandle& handle) {
+uint16_t HostPrinter::OpenCommand() {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return DosError(errno);
   posix_spawn_file_actions_t actions;
@@ -160,33 +161,69 @@ uint16_t HostPrinter::OpenCommand(FileHandle& handle) {
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &keptPipeAction_);
+  // Not blocking, so that a command that stops reading can be cancelled.
+  ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
   command_ = pid;
-  stream_ = handle = static_cast<FileHandle>(ends[1]);
+  stream_ = ends[1];
   return 0;
 }
 
-uint16_t HostPrinter::OpenForReading(FileHandle& handle) {
-  handle = NoFile;
-  if (kind_ == Kind::None) return DosFileNotFound;
-  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return DosError(errno);
-  handle = static_cast<FileHandle>(fd);
+uint16_t HostPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& written,
+                            OutputWatch& watch) {
+  written = 0;
+  if (stream_ < 0) return DosInvalidHandle;
+  while (written < count && !cancelled_) {
+    const ssize_t n = ::write(stream_, data + written, count - written);
+    if (n > 0) {
+      written = static_cast<uint16_t>(written + n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (watch.CancelWanted()) break;
+      pollfd ready{stream_, POLLOUT, 0};
+      ::poll(&ready, 1, WaitStepMs);
+      continue;
+    }
+    if (n == 0) return DosWriteFault;
+    return DosError(errno);
+  }
+  if (written < count) {
+    // Cancelled: the rest of the job goes nowhere, and says so to nobody.
+    cancelled_ = true;
+    written = count;
+  }
   return 0;
 }
 
-uint16_t HostPrinter::CloseStream(FileHandle handle) {
-  if (!Owns(handle)) return DosInvalidHandle;
-  uint16_t result = ::close(handle) == 0 ? 0 : DosError(errno);
-  stream_ = NoFile;
-  if (command_ < 0) return result;
+bool HostPrinter::CommandSucceeded(OutputWatch& watch) {
   int status = 0;
-  pid_t waited;
-  do {
-    waited = ::waitpid(command_, &status, 0);
-  } while (waited < 0 && errno == EINTR);
+  for (;;) {
+    const pid_t waited = ::waitpid(command_, &status, cancelled_ ? 0 : WNOHANG);
+    if (waited == command_) break;
+    if (waited < 0 && errno != EINTR) return false;
+    if (waited == 0) {
+      if (watch.CancelWanted()) {
+        cancelled_ = true;
+        ::kill(command_, SIGTERM);
+      } else {
+        ::poll(nullptr, 0, WaitStepMs);
+      }
+    }
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+uint16_t HostPrinter::Close(OutputWatch& watch) {
+  if (stream_ < 0) return DosInvalidHandle;
+  uint16_t result = ::close(stream_) == 0 ? 0 : DosError(errno);
+  stream_ = -1;
+  if (command_ < 0) return cancelled_ ? 0 : result;
+  if (cancelled_) ::kill(command_, SIGTERM);
+  const bool succeeded = CommandSucceeded(watch);
   command_ = -1;
   ::sigaction(SIGPIPE, &keptPipeAction_, nullptr);
-  const bool succeeded = waited >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (cancelled_) return 0;
   if (result == 0 && !succeeded) result = DosWriteFault;
   return result;
 }

@@ -10,25 +10,13 @@
 #include <initializer_list>
 #include <string>
 
-#include "console/platform.h"
-#include "host/machine.h"
-
-// BIOS int 17h status bits.
-constexpr uint8_t PrinterNotBusy = 0x80;
-constexpr uint8_t PrinterAcknowledge = 0x40;
-constexpr uint8_t PrinterOutOfPaper = 0x20;
-constexpr uint8_t PrinterSelected = 0x10;
-constexpr uint8_t PrinterIoError = 0x08;
-constexpr uint8_t PrinterReadyStatus = PrinterNotBusy | PrinterSelected;
-constexpr uint8_t PrinterNotReadyStatus = PrinterIoError;
+#include "pc/machine.h"
+#include "pc/peripherals.h"
 
 // A Linux printer's port status (LPGETSTATUS) as the BIOS reports it. A
 // parallel port's status has the busy line; a USB printer's has none and
 // then counts as not busy.
 uint8_t BiosPrinterStatus(int portStatus, bool hasBusyBit);
-
-// "LPT1" or "PRN", any case, with or without a colon.
-bool IsPrinterDeviceName(TextRef name);
 
 class HostPrinter : public PrinterPort {
  public:
@@ -47,28 +35,28 @@ class HostPrinter : public PrinterPort {
   // Answers int 17h on Machine and takes what it writes to "LPT1"; it must
   // outlive the machine's use of it.
   void InstallOn(Machine& machine) { machine.SetPrinter(this); }
-  // The host printer installed on Machine, if any.
-  static HostPrinter* Of(const Machine& machine);
 
   uint8_t Status() override;
-
-  // The stream, with DOS result codes. One stream at a time.
-  uint16_t OpenStream(FileHandle& handle);
-  // Reading from the printer device gets an empty input, as from DOS.
-  uint16_t OpenForReading(FileHandle& handle);
-  bool Owns(FileHandle handle) const { return handle != NoFile && handle == stream_; }
-  // A command is waited for; its failure is the close's.
-  uint16_t CloseStream(FileHandle handle);
+  // One stream at a time.
+  uint16_t Open() override;
+  // A printer or command that takes its time is waited for until the
+  // reader cancels; what is left of the job is then dropped.
+  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written,
+                 OutputWatch& watch) override;
+  uint16_t Close(OutputWatch& watch) override;
 
  private:
   enum class Kind { None, Path, Command };
 
   uint8_t PathStatus() const;
-  uint16_t OpenCommand(FileHandle& handle);
+  uint16_t OpenCommand();
+  // The command's end, or its stop when the job was cancelled.
+  bool CommandSucceeded(OutputWatch& watch);
 
   Kind kind_ = Kind::None;
   std::string target_;
-  FileHandle stream_ = NoFile;
+  int stream_ = -1;
+  bool cancelled_ = false;
   pid_t command_ = -1;
   // Writes to a command that has quit fail instead of ending the program.
   struct sigaction keptPipeAction_ = {};

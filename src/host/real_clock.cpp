@@ -11,3 +11,9 @@ void RealClock::Sleep(uint32_t milliseconds) {
   while (nanosleep(&left, &left) != 0 && PendingSignal() == 0) {
   }
 }
+
+uint64_t RealClock::NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}

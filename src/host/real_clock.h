@@ -1,9 +1,10 @@
 // Time as the user lives it.
 #pragma once
 
-#include "host/machine.h"
+#include "pc/peripherals.h"
 
 class RealClock : public Clock {
  public:
   void Sleep(uint32_t milliseconds) override;
+  uint64_t NowMs() override;
 };

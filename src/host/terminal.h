@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
 #include "host/terminal_keys.h"
+#include "pc/machine.h"
 
 struct screen;  // curses' SCREEN
 

@@ -7,10 +7,11 @@
 
 #include "document/document_block.h"
 #include "host/host_printer.h"
-#include "host/machine.h"
+#include "host/posix_files.h"
 #include "host/real_clock.h"
 #include "host/signals.h"
 #include "host/terminal.h"
+#include "pc/machine.h"
 #include "viewer/run_viewer.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
   machine.SetParams(std::vector<std::string>(argv + 1, argv + argc));
   HostPrinter printer(HostPrinter::SettingFromEnvironment());
   printer.InstallOn(machine);
+  PosixFiles files;
+  machine.SetFiles(&files);
+  SignalStops stops;
+  machine.SetStops(&stops);
 
   int exitCode = 0;
   int signal = 0;

@@ -7,7 +7,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git -C "$src" ls-files -z | (cd "$src" && xargs -0 tar -cf - --) | tar -xf - -C "$scratch"
+  # The tree as it stands, new files included, build folders left out.
+  (cd "$src" && git ls-files -z -co --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    xargs -0 tar -cf - --) | tar -xf - -C "$scratch"
 else
   tar -C "$src" --exclude='./build*' -cf - . | tar -xf - -C "$scratch"
 fi

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/machine.h"
+#include "pc/machine.h"
 #include "support/pc_keys.h"
 #include "support/scripted_keys.h"
 

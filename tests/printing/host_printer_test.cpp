@@ -13,10 +13,6 @@
 
 namespace {
 
-TextRef Text(const std::string& text) {
-  return TextRef(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint8_t>(text.size()));
-}
-
 TEST(HostPrinter, MapsPortStatusToTheBiosBits) {
   const struct {
     const char* Name;
@@ -71,6 +67,7 @@ TEST_F(PrinterStatusTest, ReadyWhenTheDestinationCanBeOpened) {
       {"a new file in a folder", dir.Path("lpt1"), 0x90},
       {"an existing file", dir.Path("existing"), 0x90},
       {"a file in a folder that does not exist", dir.Path("none/lpt1"), 0x08},
+      {"a folder", dir.Root(), 0x08},
       {"a device without a printer status", "/dev/null", 0x90},
       {"a command", "|cat > /dev/null", 0x90},
       {"nothing", "", 0x08},
@@ -96,18 +93,6 @@ TEST_F(PrinterStatusTest, SettingComesFromTheEnvironmentOrTheFirstDevice) {
   ::unsetenv(HostPrinter::SettingVariable);
   EXPECT_EQ(HostPrinter::SettingFromEnvironment({first.c_str(), second.c_str()}), second);
   EXPECT_EQ(HostPrinter::SettingFromEnvironment({first.c_str()}), "");
-}
-
-TEST(HostPrinter, KnowsThePrinterDeviceNames) {
-  const struct {
-    const char* Name;
-    bool Printer;
-  } cases[] = {{"LPT1", true},  {"lpt1:", true},  {"Prn", true}, {"PRN:", true},
-               {"LPT2", false}, {"xLPT1", false}, {"", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(IsPrinterDeviceName(Text(c.Name)), c.Printer);
-  }
 }
 
 class PrinterStreamTest : public PrinterStatusTest {

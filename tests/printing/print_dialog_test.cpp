@@ -217,6 +217,14 @@ TEST(PrintDialog, AnExistingFileIsOverwrittenOnlyAfterY) {
   }
 }
 
+TEST(PrintDialog, AFolderIsNoFileThatExists) {
+  PrintRun run(FileTitle + "text\r");
+  PrintToFile(run.Keys(), {.Name = run.dir.Root()});
+  EXPECT_EQ(run.Start(), -1);
+  EXPECT_FALSE(run.Showed("File already exists"));
+  EXPECT_TRUE(run.Showed("File not found "));
+}
+
 TEST(PrintDialog, NewFileIsNotQuestioned) {
   PrintRun run(FileTitle + "text\r");
   PrintToFile(run.Keys(), {.Name = run.dir.Path("new")});
@@ -227,18 +235,20 @@ TEST(PrintDialog, NewFileIsNotQuestioned) {
 }
 
 TEST(PrintDialog, PrinterThatIsNotReadyEndsTheCommand) {
-  for (const char range : {'s', 'w'}) {
-    SCOPED_TRACE(range);
-    PrintRun run(FileTitle + "text\r", "");
-    run.Keys().Press(PlainKey('p')).Press(PlainKey('p')).Press(PlainKey(range));
-    EXPECT_EQ(run.Start(), -1);
-    const Snapshot* shown = run.log.FirstShowing(1, 25, "   PRINTER NOT READY    ");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->BellsBefore, 1);
-    EXPECT_EQ(run.run.Time().Elapsed(), 2000u);
-    EXPECT_FALSE(run.Showed("Printing page length"));
-    EXPECT_FALSE(run.Showed("Send standard Epson printer codes"));
-  }
+  // No printer at all, and a folder named as the printer.
+  for (const std::string setting : {"", "{dir}"})
+    for (const char range : {'s', 'w'}) {
+      SCOPED_TRACE(setting + range);
+      PrintRun run(FileTitle + "text\r", setting);
+      run.Keys().Press(PlainKey('p')).Press(PlainKey('p')).Press(PlainKey(range));
+      EXPECT_EQ(run.Start(), -1);
+      const Snapshot* shown = run.log.FirstShowing(1, 25, "   PRINTER NOT READY    ");
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(shown->BellsBefore, 1);
+      EXPECT_EQ(run.run.Time().Elapsed(), 2000u);
+      EXPECT_FALSE(run.Showed("Printing page length"));
+      EXPECT_FALSE(run.Showed("Send standard Epson printer codes"));
+    }
 }
 
 TEST(PrintDialog, FileTargetDoesNotAskThePrinter) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/device_names.h"
 #include "host/host_printer.h"
+#include "host/posix_files.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
 
@@ -18,6 +20,7 @@ class TextFileTest : public ::testing::Test {
  protected:
   TextFileTest() : pc(DisplayKind::EgaVga, keys, clock), printer(dir.Path("lpt1")) {
     printer.InstallOn(pc);
+    pc.SetFiles(&files);
     IOResult();
   }
 
@@ -26,6 +29,7 @@ class TextFileTest : public ::testing::Test {
   Machine pc;
   TempDir dir;
   HostPrinter printer;
+  PosixFiles files;
   TextFile file;
 };
 
@@ -110,17 +114,35 @@ TEST_F(TextFileTest, ShortDiskWriteIsAnError) {
   EXPECT_EQ(IOResult(), 0);
 }
 
-TEST(DeviceNames, AreKnownInAnyCaseWithOrWithoutAColon) {
+// One rule for every platform: which names are devices, and what the
+// stand-in PC does with each when a job writes to it. A device name never
+// becomes a file of that name.
+TEST_F(TextFileTest, DeviceNamesAreDevicesWhereverTheyAreWritten) {
   const struct {
     const char* Name;
-    bool Device;
-  } cases[] = {{"LPT1", true},    {"lpt1", true}, {"Lpt1:", true},   {"PRN", true},
-               {"con", true},     {"COM4", true}, {"LPT1x", false},  {"LPT", false},
-               {"LPT1::", false}, {"", false},    {"OUTFILE", false}};
+    Device Kind;
+    uint16_t OpenResult;  // on the stand-in PC
+  } cases[] = {
+      {"LPT1", Device::Printer, 0}, {"lpt1:", Device::Printer, 0}, {"Prn", Device::Printer, 0},
+      {"NUL", Device::Null, 0},     {"nul:", Device::Null, 0},     {"CON", Device::Console, 2},
+      {"aux", Device::Other, 2},    {"COM1", Device::Other, 2},    {"com4:", Device::Other, 2},
+      {"LPT2", Device::Other, 2},   {"LPT3", Device::Other, 2},    {"LPT1x", Device::None, 0},
+      {"LPT", Device::None, 0},     {"LPT1::", Device::None, 0},   {"con.txt", Device::None, 0},
+      {"OUTFILE", Device::None, 0},
+  };
+  const ScopedDirectory inside(dir.Root());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(IsDeviceName(Text(c.Name)), c.Device);
+    EXPECT_EQ(DeviceOfName(Text(c.Name)), c.Kind);
+    AssignFile(file, Text(c.Name));
+    OpenForWriting(file);
+    EXPECT_EQ(IOResult(), c.OpenResult);
+    FileWriteText(file, "job");
+    CloseFile(file);
+    IOResult();
+    EXPECT_EQ(FileExists(dir.Path(c.Name)), c.Kind == Device::None);
   }
+  EXPECT_EQ(ReadFile(dir.Path("lpt1")), "jobjobjob");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "host/machine.h"
+#include "pc/machine.h"
 #include "screen/cursor.h"
 #include "screen/screen_writer.h"
 #include "support/pc_keys.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "pc/machine.h"
 
 struct Snapshot {
   std::vector<Cell> Cells;  // row by row, 80 per row

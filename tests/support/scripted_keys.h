@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "pc/machine.h"
 
 class ScriptedKeys : public KeySource {
  public:
@@ -36,6 +36,7 @@ class ScriptedKeys : public KeySource {
 class FakeClock : public Clock {
  public:
   void Sleep(uint32_t milliseconds) override { elapsed_ += milliseconds; }
+  uint64_t NowMs() override { return elapsed_; }
   uint64_t Elapsed() const { return elapsed_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "support/temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -30,4 +31,15 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 bool FileExists(const std::string& path) {
   return ::access(path.c_str(), F_OK) == 0;
+}
+
+ScopedDirectory::ScopedDirectory(const std::string& path) {
+  char* current = ::getcwd(nullptr, 0);
+  previous_ = current != nullptr ? current : ".";
+  ::free(current);
+  if (::chdir(path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path;
+}
+
+ScopedDirectory::~ScopedDirectory() {
+  if (::chdir(previous_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << previous_;
 }

@@ -23,3 +23,15 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+
+// The working folder is Path while this lives, then the one before again.
+class ScopedDirectory {
+ public:
+  explicit ScopedDirectory(const std::string& path);
+  ~ScopedDirectory();
+  ScopedDirectory(const ScopedDirectory&) = delete;
+  ScopedDirectory& operator=(const ScopedDirectory&) = delete;
+
+ private:
+  std::string previous_;
+};

@@ -1,5 +1,5 @@
 // A whole run of the viewer on a fresh stand-in PC: a document block,
-// scripted keys, a fake clock. The run goes until the program ends or waits
+// scripted keys, a fake clock, the host's files. The run goes until the program ends or waits
 // for a key the script does not have.
 #pragma once
 
@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "document/document_block.h"
-#include "host/machine.h"
+#include "host/posix_files.h"
+#include "pc/machine.h"
 #include "support/scripted_keys.h"
 #include "viewer/viewer_state.h"
 
@@ -45,5 +46,6 @@ class ViewerRun {
   DocumentBlock block_;
   ScriptedKeys keys_;
   FakeClock clock_;
+  PosixFiles files_;
   std::unique_ptr<Machine> machine_;
 };

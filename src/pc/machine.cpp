@@ -1,8 +1,7 @@
-#include "host/machine.h"
+#include "pc/machine.h"
 
 #include <cassert>
-
-#include "host/signals.h"
+#include <string_view>
 
 namespace {
 
@@ -15,7 +14,35 @@ constexpr uint16_t CgaStatusPort = 0x3DA;
 constexpr uint16_t CgaModePort = 0x3D8;
 constexpr uint8_t CgaBlinkBit = 0x20;
 
-constexpr uint8_t NotReadyStatus = 0x08;
+// While the program works, the presenter is brought up to date this often
+// at the most.
+constexpr uint64_t BusyPresentMs = 40;
+
+constexpr uint16_t EscKeyWord = 0x011B;
+
+std::string_view NameOf(TextRef name) {
+  return std::string_view(reinterpret_cast<const char*>(name.Chars), name.Length);
+}
+
+// An output that cannot go on yet gives up once an Esc is waiting, or when
+// the user asks the program to stop.
+class EscWatch : public OutputWatch {
+ public:
+  EscWatch(KeySource& keys, std::deque<uint16_t>& buffer, StopRequests* stops)
+      : keys_(keys), buffer_(buffer), stops_(stops) {}
+  bool CancelWanted() override {
+    if (stops_ != nullptr && stops_->Pending() != 0) return true;
+    keys_.Collect(buffer_, 0);
+    for (uint16_t key : buffer_)
+      if (key == EscKeyWord) return true;
+    return false;
+  }
+
+ private:
+  KeySource& keys_;
+  std::deque<uint16_t>& buffer_;
+  StopRequests* stops_;
+};
 
 }  // namespace
 
@@ -27,6 +54,11 @@ Machine::Machine(DisplayKind kind, KeySource& keys, Clock& clock)
 
 Machine::~Machine() {
   CurrentMachine = previous_;
+}
+
+void Machine::CloseAll() {
+  for (int slot = 0; slot < FileSlots; ++slot)
+    if (open_[slot].Kind != OpenKind::Free) Close(static_cast<FileHandle>(FirstHandle + slot));
 }
 
 Machine& Machine::Current() {
@@ -44,6 +76,7 @@ void Machine::FillScreen(Cell cell) {
 void Machine::SetCursor(int column, int row) {
   cursorColumn_ = static_cast<uint8_t>(column - 1);
   cursorRow_ = static_cast<uint8_t>(row - 1);
+  changed_ = true;
 }
 
 Cell Machine::CellAt(int column, int row) const {
@@ -60,6 +93,7 @@ void Machine::SetMode(uint8_t mode, bool clear) {
   // A monochrome adapter knows only mode 7.
   mode_ = kind_ == DisplayKind::Monochrome ? 7 : mode;
   if (clear) FillScreen(Cell{' ', 0x07});
+  changed_ = true;
   cursorColumn_ = 0;
   cursorRow_ = 0;
   cursorStart_ = mode_ == 7 ? 11 : 6;
@@ -68,18 +102,29 @@ void Machine::SetMode(uint8_t mode, bool clear) {
 }
 
 void Machine::Present() {
+  changed_ = false;
+  lastPresentMs_ = clock_.NowMs();
   if (presenter_ != nullptr) presenter_->Present(*this);
+}
+
+void Machine::PresentWhileBusy() {
+  if (changed_ && clock_.NowMs() - lastPresentMs_ >= BusyPresentMs) Present();
+}
+
+void Machine::CheckStop() {
+  if (stops_ == nullptr) return;
+  if (const int code = stops_->Pending()) throw ProgramSignalled{code};
 }
 
 void Machine::WaitForKeys() {
   // Every wait is a loop in the program; a stop request ends it here.
-  if (PendingSignal() != 0) throw ProgramSignalled{PendingSignal()};
+  CheckStop();
   Present();
   keys_.Collect(keyBuffer_, IdleTimeoutMs);
 }
 
 void Machine::Interrupt(uint8_t number, Registers& regs) {
-  if (PendingSignal() != 0) throw ProgramSignalled{PendingSignal()};
+  CheckStop();
   const Registers in = regs;
   switch (number) {
     case 0x10:
@@ -114,10 +159,12 @@ void Machine::VideoService(Registers& regs) {
     case 0x01:
       cursorStart_ = regs.CH();
       cursorEnd_ = regs.CL();
+      changed_ = true;
       break;
     case 0x02:
       cursorRow_ = regs.DH();
       cursorColumn_ = regs.DL();
+      changed_ = true;
       break;
     case 0x03:
       regs.DX = static_cast<uint16_t>((cursorRow_ << 8) | cursorColumn_);
@@ -135,6 +182,7 @@ void Machine::VideoService(Registers& regs) {
       break;
     case 0x10:
       if (egaVga && regs.AL() == 0x03) blink_ = regs.BL() != 0;
+      changed_ = true;
       break;
     case 0x12:
       if (!egaVga) break;
@@ -168,10 +216,12 @@ void Machine::KeyboardService(Registers& regs) {
       if (keyBuffer_.empty()) {
         // Asked again with nothing done in between: the program is only
         // waiting, so wait for it instead of letting it spin.
-        if (activity_ == activityAtLastEmptyPoll_)
+        if (activity_ == activityAtLastEmptyPoll_) {
           WaitForKeys();
-        else
+        } else {
+          PresentWhileBusy();
           keys_.Collect(keyBuffer_, 0);
+        }
         activityAtLastEmptyPoll_ = activity_;
       }
       if (keyBuffer_.empty()) {
@@ -197,7 +247,7 @@ void Machine::WaitService(Registers& regs) {
 
 void Machine::PrinterService(Registers& regs) {
   if (regs.AH() != 0x02) return;
-  regs.SetAH(printer_ != nullptr ? printer_->Status() : NotReadyStatus);
+  regs.SetAH(printer_ != nullptr ? printer_->Status() : PrinterNotReadyStatus);
 }
 
 uint8_t Machine::In(uint16_t port) {
@@ -214,7 +264,10 @@ uint8_t Machine::In(uint16_t port) {
 void Machine::Out(uint16_t port, uint8_t value) {
   ++activity_;
   if (recording_) portWrites_.push_back(PortWrite{port, value});
-  if (port == CgaModePort && kind_ == DisplayKind::Cga) blink_ = (value & CgaBlinkBit) != 0;
+  if (port == CgaModePort && kind_ == DisplayKind::Cga) {
+    blink_ = (value & CgaBlinkBit) != 0;
+    changed_ = true;
+  }
 }
 
 bool Machine::VideoAddress(uint16_t segment, uint16_t offset) const {
@@ -237,9 +290,131 @@ void Machine::Poke(uint16_t segment, uint16_t offset, uint16_t value) {
   }
   video_[offset] = static_cast<uint8_t>(value & 0xFF);
   video_[offset + 1] = static_cast<uint8_t>(value >> 8);
+  changed_ = true;
 }
 
 void Machine::Halt(uint8_t exitCode) {
   Present();
   throw ProgramHalted{exitCode};
+}
+
+Machine::OpenFile* Machine::FileOf(FileHandle handle) {
+  const int slot = handle - FirstHandle;
+  if (slot < 0 || slot >= FileSlots || open_[slot].Kind == OpenKind::Free) return nullptr;
+  return &open_[slot];
+}
+
+uint16_t Machine::Take(OpenKind kind, int hostHandle, FileHandle& handle) {
+  for (int slot = 0; slot < FileSlots; ++slot) {
+    if (open_[slot].Kind != OpenKind::Free) continue;
+    open_[slot] = OpenFile{kind, hostHandle};
+    handle = static_cast<FileHandle>(FirstHandle + slot);
+    return 0;
+  }
+  return DosTooManyOpenFiles;
+}
+
+// The devices this PC has: the printer on LPT1 (PRN), and NUL. CON would be
+// the screen the viewer draws on, and the other ports are not fitted.
+uint16_t Machine::OpenDevice(Device device, bool forWriting, FileHandle& handle) {
+  switch (device) {
+    case Device::Null:
+      return Take(OpenKind::Null, -1, handle);
+    case Device::Printer: {
+      if (printer_ == nullptr) return DosFileNotFound;
+      // Reading from the printer gets an empty input, as from DOS.
+      if (!forWriting) return Take(OpenKind::PrinterInput, -1, handle);
+      for (const OpenFile& file : open_)
+        if (file.Kind == OpenKind::Printer) return DosAccessDenied;
+      FileHandle taken = NoFile;
+      if (const uint16_t code = Take(OpenKind::Printer, -1, taken)) return code;
+      if (const uint16_t code = printer_->Open()) {
+        *FileOf(taken) = OpenFile{};
+        return code;
+      }
+      handle = taken;
+      return 0;
+    }
+    case Device::Console:
+    case Device::Other:
+    case Device::None:
+      break;
+  }
+  return DosFileNotFound;
+}
+
+uint16_t Machine::OpenRead(TextRef name, FileHandle& handle) {
+  handle = NoFile;
+  ++activity_;
+  const Device device = DeviceOfName(name);
+  if (device != Device::None) return OpenDevice(device, false, handle);
+  // The standard streams are the screen the viewer draws on, so an empty
+  // name is no file at all.
+  if (name.Length == 0 || files_ == nullptr) return DosFileNotFound;
+  int hostHandle = -1;
+  if (const uint16_t code = files_->OpenRead(NameOf(name), hostHandle)) return code;
+  if (const uint16_t code = Take(OpenKind::File, hostHandle, handle)) {
+    files_->Close(hostHandle);
+    return code;
+  }
+  return 0;
+}
+
+uint16_t Machine::Create(TextRef name, FileHandle& handle) {
+  handle = NoFile;
+  ++activity_;
+  const Device device = DeviceOfName(name);
+  if (device != Device::None) return OpenDevice(device, true, handle);
+  if (name.Length == 0 || files_ == nullptr) return DosFileNotFound;
+  int hostHandle = -1;
+  if (const uint16_t code = files_->Create(NameOf(name), hostHandle)) return code;
+  if (const uint16_t code = Take(OpenKind::File, hostHandle, handle)) {
+    files_->Close(hostHandle);
+    return code;
+  }
+  return 0;
+}
+
+uint16_t Machine::Write(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written) {
+  written = 0;
+  ++activity_;
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr) return DosInvalidHandle;
+  // The write may block (a printer that takes its time, a slow disk): what
+  // the program wrote before it is shown first.
+  if (changed_) Present();
+  switch (file->Kind) {
+    case OpenKind::File:
+      return files_->Write(file->Handle, data, count, written);
+    case OpenKind::Printer: {
+      EscWatch watch(keys_, keyBuffer_, stops_);
+      return printer_->Write(data, count, written, watch);
+    }
+    case OpenKind::Null:
+      written = count;
+      return 0;
+    case OpenKind::PrinterInput:
+      return DosAccessDenied;
+    case OpenKind::Free:
+      break;
+  }
+  return DosInvalidHandle;
+}
+
+uint16_t Machine::Close(FileHandle handle) {
+  ++activity_;
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr) return DosInvalidHandle;
+  const OpenFile closing = *file;
+  *file = OpenFile{};
+  switch (closing.Kind) {
+    case OpenKind::File:
+      return files_->Close(closing.Handle);
+    case OpenKind::Printer: {
+      EscWatch watch(keys_, keyBuffer_, stops_);
+      return printer_->Close(watch);
+    }
+    default:
+      return 0;
+  }
 }

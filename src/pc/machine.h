@@ -1,53 +1,21 @@
 // The stand-in PC: a text buffer, the CGA ports, the BIOS video, keyboard,
-// wait and printer services, and DOS's idle call. The core reaches it only
-// through the platform functions; a presenter shows it and a key source
-// feeds its keyboard.
+// wait and printer services, DOS's idle call and its files and devices.
+// Portable C++: whatever hosts it (a terminal, a web page, a test) wires it
+// to its peripherals. The core reaches it only through the platform
+// functions.
 #pragma once
 
 #include <stdint.h>
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/device_names.h"
 #include "console/platform.h"
+#include "pc/peripherals.h"
 
 enum class DisplayKind { Monochrome, Cga, EgaVga };
-
-class Machine;
-
-// Shows the machine's screen to someone: a terminal, or nobody at all.
-class Presenter {
- public:
-  virtual ~Presenter() = default;
-  virtual void Present(const Machine& machine) = 0;
-  virtual void Bell() = 0;
-};
-
-// Feeds the keyboard: BIOS key words, scan code in the high byte and the
-// character in the low byte (0 for a two-byte key).
-class KeySource {
- public:
-  virtual ~KeySource() = default;
-  // Adds the keys that have arrived to Buffer. With a timeout above 0 it
-  // first waits until one arrives or the timeout passes.
-  virtual void Collect(std::deque<uint16_t>& buffer, int timeoutMs) = 0;
-};
-
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual void Sleep(uint32_t milliseconds) = 0;
-};
-
-// Where the machine's printer port sends its bytes, and what it reports.
-class PrinterPort {
- public:
-  virtual ~PrinterPort() = default;
-  // The BIOS status byte of int 17h.
-  virtual uint8_t Status() = 0;
-};
 
 // Thrown by the halt service: the program has ended with this code.
 struct ProgramHalted {
@@ -56,7 +24,8 @@ struct ProgramHalted {
 // Thrown when a scripted key source has no keys left for a program that
 // waits: the run is over, but the program did not end.
 struct RunStopped {};
-// Thrown when the user's terminal asked the program to stop.
+// Thrown when the user asked the program to stop: the code the
+// StopRequests gave (on a terminal, the signal).
 struct ProgramSignalled {
   int Signal;
 };
@@ -93,8 +62,11 @@ class Machine {
   static Machine& Current();
 
   void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
+  // Without a printer, int 17h reports one that is not ready and "LPT1"
+  // cannot be opened; without a file system no file can.
   void SetPrinter(PrinterPort* printer) { printer_ = printer; }
-  PrinterPort* Printer() const { return printer_; }
+  void SetFiles(FileSystem* files) { files_ = files; }
+  void SetStops(StopRequests* stops) { stops_ = stops; }
   void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
   // Whether BIOS calls and port writes are kept for inspection; a long
   // session in a terminal keeps none.
@@ -118,8 +90,14 @@ class Machine {
   void SetInterruptsEnabled(bool enabled) { interruptsEnabled_ = enabled; }
   [[noreturn]] void Halt(uint8_t exitCode);
   const std::vector<std::string>& Params() const { return params_; }
-  // Anything written to files or devices counts as the program being busy.
+  // The program is at work and will look for a key again soon.
   void NoteActivity() { ++activity_; }
+
+  // DOS files and devices by name; handles are the machine's own.
+  uint16_t OpenRead(TextRef name, FileHandle& handle);
+  uint16_t Create(TextRef name, FileHandle& handle);
+  uint16_t Write(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written);
+  uint16_t Close(FileHandle handle);
 
   // What the machine shows and has seen.
   DisplayKind Kind() const { return kind_; }
@@ -149,7 +127,13 @@ class Machine {
   void WaitService(Registers& regs);
   void PrinterService(Registers& regs);
   void SetMode(uint8_t mode, bool clear);
+  // The program has ended: DOS closes what it left open.
+  void CloseAll();
   void Present();
+  // Brings the presenter up to date while the program works: at most every
+  // few tens of milliseconds, so that fast work stays fast.
+  void PresentWhileBusy();
+  void CheckStop();
   // Blocks until a key arrives or the idle timeout passes.
   void WaitForKeys();
   bool VideoAddress(uint16_t segment, uint16_t offset) const;
@@ -159,6 +143,8 @@ class Machine {
   Clock& clock_;
   Presenter* presenter_ = nullptr;
   PrinterPort* printer_ = nullptr;
+  FileSystem* files_ = nullptr;
+  StopRequests* stops_ = nullptr;
   std::vector<std::string> params_;
   Machine* previous_ = nullptr;
 
@@ -169,6 +155,23 @@ class Machine {
   bool blink_ = true;
   bool interruptsEnabled_ = true;
   uint8_t statusToggle_ = 0;
+
+  // What the screen shows has changed since it was last presented.
+  bool changed_ = true;
+  uint64_t lastPresentMs_ = 0;
+
+  enum class OpenKind : uint8_t { Free, File, Printer, PrinterInput, Null };
+  struct OpenFile {
+    OpenKind Kind = OpenKind::Free;
+    int Handle = -1;  // the file system's
+  };
+  static constexpr int FileSlots = 8;
+  // DOS gives programs the handles from 5 on.
+  static constexpr FileHandle FirstHandle = 5;
+  OpenFile open_[FileSlots];
+  uint16_t OpenDevice(Device device, bool forWriting, FileHandle& handle);
+  OpenFile* FileOf(FileHandle handle);
+  uint16_t Take(OpenKind kind, int hostHandle, FileHandle& handle);
 
   std::deque<uint16_t> keyBuffer_;
   uint64_t activity_ = 0;
@@ -184,12 +187,17 @@ class Machine {
 
 template <typename Entry>
 int Machine::Run(Entry entry) {
+  int exitCode = 0;
   try {
     entry();
   } catch (const ProgramHalted& halted) {
-    return halted.ExitCode;
+    exitCode = halted.ExitCode;
   } catch (const RunStopped&) {
-    return -1;
+    exitCode = -1;
+  } catch (...) {
+    CloseAll();
+    throw;
   }
-  return 0;
+  CloseAll();
+  return exitCode;
 }

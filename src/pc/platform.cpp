@@ -1,7 +1,7 @@
 // The platform functions of the core, served by the current stand-in PC.
 #include "console/platform.h"
 
-#include "host/machine.h"
+#include "pc/machine.h"
 
 void Intr(uint8_t number, Registers& regs) {
   Machine::Current().Interrupt(number, regs);
@@ -44,4 +44,17 @@ void PlatformHalt(uint8_t exitCode) {
 }
 void PlatformBusy() {
   Machine::Current().NoteActivity();
+}
+
+uint16_t PlatformOpenRead(TextRef name, FileHandle& handle) {
+  return Machine::Current().OpenRead(name, handle);
+}
+uint16_t PlatformCreate(TextRef name, FileHandle& handle) {
+  return Machine::Current().Create(name, handle);
+}
+uint16_t PlatformWrite(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written) {
+  return Machine::Current().Write(handle, data, count, written);
+}
+uint16_t PlatformClose(FileHandle handle) {
+  return Machine::Current().Close(handle);
 }

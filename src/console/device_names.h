@@ -1,0 +1,46 @@
+// Which file names are devices. One rule for every platform: the whole
+// name, in any case, with or without a colon after it.
+#pragma once
+
+#include <stdint.h>
+
+#include "console/numbers.h"
+#include "console/short_string.h"
+
+enum class Device : uint8_t {
+  None,     // a file
+  Printer,  // LPT1, PRN: the printer port
+  Null,     // NUL: takes everything, gives nothing
+  Console,  // CON
+  Other,    // AUX, COM1..COM4, LPT2, LPT3: ports a machine may not have
+};
+
+namespace device_names {
+
+struct Name {
+  char Text[5];
+  Device Kind;
+};
+constexpr Name Names[] = {
+    {"LPT1", Device::Printer}, {"PRN", Device::Printer}, {"NUL", Device::Null},
+    {"CON", Device::Console},  {"AUX", Device::Other},   {"COM1", Device::Other},
+    {"COM2", Device::Other},   {"COM3", Device::Other},  {"COM4", Device::Other},
+    {"LPT2", Device::Other},   {"LPT3", Device::Other},
+};
+
+constexpr bool SameUpCased(TextRef name, const char* word) {
+  uint8_t i = 0;
+  for (; i < name.Length; ++i)
+    if (word[i] == 0 || UpCase(name[i]) != static_cast<uint8_t>(word[i])) return false;
+  return word[i] == 0;
+}
+
+}  // namespace device_names
+
+constexpr Device DeviceOfName(TextRef name) {
+  if (name.Length > 0 && name[static_cast<uint8_t>(name.Length - 1)] == ':')
+    name = TextRef(name.Chars, static_cast<uint8_t>(name.Length - 1));
+  for (const device_names::Name& device : device_names::Names)
+    if (device_names::SameUpCased(name, device.Text)) return device.Kind;
+  return Device::None;
+}
