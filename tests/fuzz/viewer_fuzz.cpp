@@ -50,6 +50,7 @@ class FuzzKeys : public KeySource {
 class NoSleep : public Clock {
  public:
   void Sleep(uint32_t) override {}
+  uint64_t NowMs() override { return 0; }
 };
 
 // No title may let the reader choose a file, so that no name typed by the

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "document/document_block.h"
-#include "host/machine.h"
+#include "pc/machine.h"
 
 constexpr uint8_t NoColourParam = 31;
 

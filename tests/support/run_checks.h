@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/machine.h"
+#include "pc/machine.h"
 #include "viewer/viewer_state.h"
 
 // At any wait: no access beside the text buffer, the cursor on the screen,
