@@ -418,3 +418,8 @@ uint16_t Machine::Close(FileHandle handle) {
       return 0;
   }
 }
+
+bool Machine::IsDevice(FileHandle handle) {
+  const OpenFile* file = FileOf(handle);
+  return file != nullptr && file->Kind != OpenKind::File;
+}

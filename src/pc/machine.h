@@ -98,6 +98,8 @@ class Machine {
   uint16_t Create(TextRef name, FileHandle& handle);
   uint16_t Write(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written);
   uint16_t Close(FileHandle handle);
+  // An open handle on a device rather than a file, as DOS tells it.
+  bool IsDevice(FileHandle handle);
 
   // What the machine shows and has seen.
   DisplayKind Kind() const { return kind_; }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/document_block.h"
-#include "host/machine.h"
+#include "pc/machine.h"
 #include "support/scripted_keys.h"
 
 struct Scenario {

@@ -292,9 +292,8 @@ void ComMachine::DosService(Registers& regs) {
       regs.AX = code;
     }
   };
-  HostPrinter* printer = HostPrinter::Of(pc_);
-  const auto isDevice = [printer](uint16_t handle) {
-    return printer != nullptr && printer->Owns(static_cast<FileHandle>(handle));
+  const auto isDevice = [this](uint16_t handle) {
+    return pc_.IsDevice(static_cast<FileHandle>(handle));
   };
   switch (regs.AH()) {
     case 0x3C:

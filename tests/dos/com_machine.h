@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/document_block.h"
-#include "host/machine.h"
+#include "pc/machine.h"
 
 // The built program as it was linked, before any document is packed in,
 // and the places in it that the emulator watches.

@@ -5,7 +5,9 @@ ComRun::ComRun(const DocumentBlock& block, DisplayKind kind)
 
 ComRun::ComRun(ComProgram program, DisplayKind kind)
     : pc_(std::make_unique<Machine>(kind, keys_, clock_)),
-      cpu_(std::make_unique<ComMachine>(*pc_, std::move(program))) {}
+      cpu_(std::make_unique<ComMachine>(*pc_, std::move(program))) {
+  pc_->SetFiles(&files_);
+}
 
 int ComRun::Start(std::vector<std::string> params) {
   return cpu_->Run(params);

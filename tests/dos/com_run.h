@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/com_machine.h"
+#include "host/posix_files.h"
 #include "support/scripted_keys.h"
 
 class ComRun {
@@ -29,6 +30,7 @@ class ComRun {
  private:
   ScriptedKeys keys_;
   FakeClock clock_;
+  PosixFiles files_;
   std::unique_ptr<Machine> pc_;
   std::unique_ptr<ComMachine> cpu_;
 };
