@@ -146,7 +146,9 @@ uint16_t HostPrinter::OpenCommand() {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that a cancelled job stops the whole pipeline.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   const char* argv[] = {"sh", "-c", target_.c_str(), nullptr};
   pid_t pid = -1;
   const int spawned =
@@ -205,7 +207,7 @@ bool HostPrinter::CommandSucceeded(OutputWatch& watch) {
     if (waited == 0) {
       if (watch.CancelWanted()) {
         cancelled_ = true;
-        ::kill(command_, SIGTERM);
+        ::kill(-command_, SIGTERM);
       } else {
         ::poll(nullptr, 0, WaitStepMs);
       }
@@ -219,7 +221,7 @@ uint16_t HostPrinter::Close(OutputWatch& watch) {
   uint16_t result = ::close(stream_) == 0 ? 0 : DosError(errno);
   stream_ = -1;
   if (command_ < 0) return cancelled_ ? 0 : result;
-  if (cancelled_) ::kill(command_, SIGTERM);
+  if (cancelled_) ::kill(-command_, SIGTERM);
   const bool succeeded = CommandSucceeded(watch);
   command_ = -1;
   ::sigaction(SIGPIPE, &keptPipeAction_, nullptr);
