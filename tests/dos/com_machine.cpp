@@ -64,6 +64,16 @@ const ComProgram& BuiltProgram() {
   return program;
 }
 
+DocumentBlock DocumentOf(const std::string& programPath) {
+  const std::string file = ReadFile(programPath);
+  const std::vector<uint8_t> image(file.begin(), file.end());
+  const BlockSearch found = FindBlocks(image);
+  DocumentBlock block{};
+  EXPECT_EQ(found.Count, 1u) << programPath << " carries one document block";
+  if (found.Count == 1) std::memcpy(&block, image.data() + found.Offset, sizeof block);
+  return block;
+}
+
 ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block) {
   ComProgram filled = program;
   const BlockSearch found = FindBlocks(filled.Image);

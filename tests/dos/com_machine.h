@@ -24,6 +24,8 @@ struct ComProgram {
 
 // The blank program of this build; fails the test when it cannot be read.
 const ComProgram& BuiltProgram();
+// The block a built program carries.
+DocumentBlock DocumentOf(const std::string& programPath);
 // The program with Block in place of its own.
 ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block);
 

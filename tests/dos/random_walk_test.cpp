@@ -2,27 +2,15 @@
 // must show the same thing at every step.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
-#include "builder/program_image.h"
 #include "dos/both_builds.h"
+#include "dos/com_machine.h"
 #include "support/pc_keys.h"
 #include "support/temp_dir.h"
 #include "support/viewer_run.h"
 
 namespace {
-
-// The block that build/selfdoc.com carries: the default document.
-DocumentBlock DefaultDocument() {
-  const std::string file = ReadFile(SELFDOC_COM_PROGRAM);
-  const std::vector<uint8_t> image(file.begin(), file.end());
-  const BlockSearch found = FindBlocks(image);
-  DocumentBlock block = MakeBlock("");
-  EXPECT_EQ(found.Count, 1u);
-  if (found.Count == 1) std::memcpy(&block, image.data() + found.Offset, sizeof block);
-  return block;
-}
 
 // Exactly 10,000 bytes: lines of every length up to past the screen's
 // width, style codes, tabs, links to lines near and far and menu picks.
@@ -107,7 +95,7 @@ TEST(BothBuilds, AgreeOnRandomWalksThroughDocuments) {
     const char* Name;
     DocumentBlock Block;
   } documents[] = {
-      {"the default document", DefaultDocument()},
+      {"the default document", DocumentOf(SELFDOC_COM_PROGRAM)},
       {"a full 10,000-byte document", MakeBlock(FullDocument())},
       {"a document with a margin", margin},
       {"a document without a title", MakeBlock(NumberedLines(70, "L"))},

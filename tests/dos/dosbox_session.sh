@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs a DOS program in DOSBox on a virtual display and types at it: a
+# screenshot once it has started, then the keys given, then (once the file
+# it writes has stopped growing) Esc; DOSBox must end when the program ends.
+# Usage: dosbox_session.sh PROGRAM FOLDER SCREENSHOT FILE KEY...
+#   FOLDER becomes drive C:, FILE is the name the keys make the program
+#   write there; a KEY is an xdotool key name, or type:TEXT.
+# Every wait is bounded; any failure ends the script with a message.
+set -euo pipefail
+program=${1:?} folder=${2:?} screenshot=${3:?} written=${4:?}
+shift 4
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$folder" "$screenshot" "$written" "$@"
+fi
+
+fail() {
+  echo "dosbox session: $*" >&2
+  [ -f "$folder/dosbox.log" ] && tail -5 "$folder/dosbox.log" >&2
+  exit 1
+}
+
+mkdir -p "$folder/c" "$folder/capture"
+cp "$program" "$folder/c/SELFDOC.COM"
+cat >"$folder/dosbox.conf" <<CONF
+[sdl]
+fullscreen=false
+output=surface
+[dosbox]
+machine=svga_s3
+captures=$folder/capture
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[cpu]
+cycles=max
+[autoexec]
+mount c "$folder/c"
+c:
+SELFDOC.COM
+exit
+CONF
+
+HOME=$folder SDL_AUDIODRIVER=dummy dosbox -conf "$folder/dosbox.conf" -noconsole \
+  >"$folder/dosbox.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+window=$(timeout 30 xdotool search --sync --name DOSBox | head -1) || fail "no DOSBox window"
+# DOSBox starts the program from its autoexec; give it time to draw.
+sleep 3
+xdotool windowfocus "$window" || true
+xdotool key --window "$window" ctrl+F5
+for _ in $(seq 50); do
+  shot=$(ls "$folder"/capture/*.png 2>/dev/null | head -1) && [ -n "$shot" ] && break
+  sleep 0.2
+done
+[ -n "${shot:-}" ] || fail "no screenshot"
+cp "$shot" "$screenshot"
+
+for key in "$@"; do
+  case "$key" in
+    type:*) xdotool type --window "$window" --delay 50 "${key#type:}" ;;
+    *) xdotool key --window "$window" "$key" ;;
+  esac
+  sleep 0.2
+done
+
+# The file is complete once its size holds still for a second.
+size=-1
+for _ in $(seq 40); do
+  now=$(stat -c %s "$folder/c/$written" 2>/dev/null || echo -1)
+  [ "$now" -ge 0 ] && [ "$now" -eq "$size" ] && break
+  size=$now
+  sleep 1
+done
+[ -f "$folder/c/$written" ] || fail "the program wrote no $written"
+
+xdotool key --window "$window" Escape
+for _ in $(seq 75); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && fail "DOSBox did not end when the program ended"
+wait "$pid" || fail "DOSBox ended with a failure"
+trap - EXIT
+echo "dosbox session done"
