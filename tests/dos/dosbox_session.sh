@@ -47,22 +47,43 @@ HOME=$folder SDL_AUDIODRIVER=dummy dosbox -conf "$folder/dosbox.conf" -noconsole
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-window=$(timeout 30 xdotool search --sync --name DOSBox | head -1) || fail "no DOSBox window"
+timeout 30 xdotool search --sync --name DOSBox >/dev/null || fail "no DOSBox window"
+
+# DOSBox makes its window anew when the video mode changes, so each key
+# goes to the window that stands now, focused; a key sent as a window goes
+# away is sent again.
+send() {
+  for _ in 1 2 3 4 5; do
+    window=$(xdotool search --name DOSBox | tail -1) &&
+      xdotool windowfocus "$window" 2>/dev/null &&
+      xdotool "$@" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  fail "cannot send $* to DOSBox"
+}
+
 # DOSBox starts the program from its autoexec; give it time to draw.
 sleep 3
-xdotool windowfocus "$window" || true
-xdotool key --window "$window" ctrl+F5
+send key ctrl+F5
+# Written once DOSBox has drawn its next frame: complete when its size holds.
+shot="" size=0
 for _ in $(seq 50); do
-  shot=$(ls "$folder"/capture/*.png 2>/dev/null | head -1) && [ -n "$shot" ] && break
   sleep 0.2
+  found=$(ls "$folder"/capture/*.png 2>/dev/null | head -1) || continue
+  now=$(stat -c %s "$found")
+  if [ "$now" -gt 0 ] && [ "$now" -eq "$size" ]; then
+    shot=$found
+    break
+  fi
+  size=$now
 done
-[ -n "${shot:-}" ] || fail "no screenshot"
+[ -n "$shot" ] || fail "no screenshot"
 cp "$shot" "$screenshot"
 
 for key in "$@"; do
   case "$key" in
-    type:*) xdotool type --window "$window" --delay 50 "${key#type:}" ;;
-    *) xdotool key --window "$window" "$key" ;;
+    type:*) send type --delay 50 "${key#type:}" ;;
+    *) send key "$key" ;;
   esac
   sleep 0.2
 done
@@ -77,7 +98,7 @@ for _ in $(seq 40); do
 done
 [ -f "$folder/c/$written" ] || fail "the program wrote no $written"
 
-xdotool key --window "$window" Escape
+send key Escape
 for _ in $(seq 75); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
