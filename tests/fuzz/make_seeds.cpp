@@ -79,6 +79,18 @@ void WriteViewerSeeds(const fs::path& dir, const std::string& guide) {
   seed.ColourParam = 7;
   write("default_document_cga_typed_ahead", seed);
 
+  // Print jobs whose device fails part way.
+  const std::vector<uint16_t> toFile = {PlainKey('p'), PlainKey('f'), PlainKey('w'), PlainKey('y'),
+                                        PlainKey('o'), KeyEnter,      KeyDown,       KeyEsc};
+  const std::vector<uint16_t> toPrinter = {PlainKey('p'), PlainKey('p'), PlainKey('w'), KeyEnter,
+                                           PlainKey('y'), PlainKey('y'), PlainKey('n'), KeyEsc};
+  ViewerInput faulty = Seed(guideText, toFile);
+  faulty.Faults = {3, Fault::DiskFull};
+  write("file_job_disk_full", faulty);
+  faulty = Seed(guideText, toPrinter);
+  faulty.Faults = {9, Fault::CommandQuits};
+  write("printer_job_command_quits", faulty);
+
   std::string links = "#Links\r";
   for (int line = 1; line <= 120; ++line)
     links += "go " + Link(static_cast<char>('1' + line % 9), (line * 7) % 130) + " and " +

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "fuzz/viewer_input.h"
-#include "host/host_printer.h"
 #include "support/run_checks.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/run_viewer.h"
@@ -53,24 +52,21 @@ class NoSleep : public Clock {
   uint64_t NowMs() override { return 0; }
 };
 
-// No title may let the reader choose a file, so that no name typed by the
-// fuzzer reaches the host's files; the printer is a sink.
-void KeepOffHostFiles(DocumentBlock& block) {
-  if (block.Text[0] == 'f') block.Text[0] = 'p';
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ViewerInput input = DecodeViewerInput(data, size);
-  KeepOffHostFiles(input.Block);
   FuzzKeys keys(input);
   NoSleep clock;
-  HostPrinter printer("/dev/null");
+  // The disk and the printer are memory, failing where the input says; no
+  // name the fuzzer types reaches the host's files.
+  MemoryDisk disk(input.Faults);
+  MemoryPrinter printer(input.Faults);
   Machine pc(input.Display, keys, clock);
   keys.Attach(&pc);
   pc.SetRecording(false);
-  printer.InstallOn(pc);
+  pc.SetFiles(&disk);
+  pc.SetPrinter(&printer);
   const Cell startCell = pc.CellAt(1, 1);
   std::vector<std::string> params;
   if (input.ColourParam != NoColourParam) params.push_back(std::to_string(input.ColourParam));
@@ -83,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (exitCode == 0 && !refusedParam) {
     const std::string broken = CheckShutDown(pc, startCell);
     if (!broken.empty()) Finding(broken);
+    // Esc ends a job before it can end the program: nothing is left open.
+    if (disk.OpenHandles() != 0 || printer.IsOpen()) Finding("output left open at the end");
   }
   return 0;
 }

@@ -4,7 +4,11 @@
 //              EGA/VGA); bit 2 keys typed ahead, so that they also arrive
 //              while the program works; bits 3-7 a colour parameter, 31
 //              meaning none
-//   byte 1     the number of keys, N
+//   byte 1     a device fault: bits 5-7 the kind (1 disk full, 2 I/O
+//              error, 3 printer command quitting, 4 printer unplugged,
+//              else none), bits 0-4 the call that fails, on the disk and
+//              on the printer alike
+//   byte 2     the number of keys, N
 //   2N bytes   the keys, BIOS key words, low byte first
 //   the rest   the block from its first byte; what is missing is as
 //              delivered (the text area all spaces)
@@ -18,6 +22,7 @@
 
 #include "document/document_block.h"
 #include "pc/machine.h"
+#include "support/memory_devices.h"
 
 constexpr uint8_t NoColourParam = 31;
 
@@ -25,6 +30,7 @@ struct ViewerInput {
   DisplayKind Display = DisplayKind::EgaVga;
   bool TypeAhead = false;
   uint8_t ColourParam = NoColourParam;
+  FaultPlan Faults;
   std::vector<uint16_t> Keys;
   DocumentBlock Block;
 };
