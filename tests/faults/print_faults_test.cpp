@@ -66,14 +66,14 @@ JobRun RunJobs(Target target, FaultPlan plan) {
   if (target == Target::File) {
     result.FirstJob = disk.Files["FIRST"];
     result.SecondJob = disk.Files["SECOND"];
-    result.Calls = disk.Calls();
-    result.Failed = disk.Failed();
+    result.Calls = disk.Faults().Calls();
+    result.Failed = disk.Faults().Failed();
     result.LeftOpen = disk.OpenHandles() != 0;
   } else {
     result.FirstJob = printer.Jobs.size() == 2 ? printer.Jobs.front() : "";
     result.SecondJob = printer.Jobs.empty() ? "" : printer.Jobs.back();
-    result.Calls = printer.Calls();
-    result.Failed = printer.Failed();
+    result.Calls = printer.Faults().Calls();
+    result.Failed = printer.Faults().Failed();
     result.LeftOpen = printer.IsOpen();
   }
   result.PageMoved = run.State().LineNo - 23;

@@ -8,7 +8,7 @@ uint16_t Part(uint16_t count) {
 
 }  // namespace
 
-bool MemoryDisk::FailsNow() {
+bool FaultCounter::FailsNow() {
   if (++calls_ != plan_.FailingCall || plan_.Kind == Fault::None) return false;
   failed_ = true;
   return true;
@@ -24,7 +24,8 @@ uint16_t MemoryDisk::OpenRead(std::string_view name, int& handle) {
 
 uint16_t MemoryDisk::Create(std::string_view name, int& handle) {
   handle = -1;
-  if (FailsNow()) return plan_.Kind == Fault::DiskFull ? DosAccessDenied : DosWriteFault;
+  if (faults_.FailsNow())
+    return faults_.Kind() == Fault::DiskFull ? DosAccessDenied : DosWriteFault;
   full_ = false;
   Files[std::string(name)].clear();
   handle = nextHandle_++;
@@ -36,8 +37,8 @@ uint16_t MemoryDisk::Write(int handle, const uint8_t* data, uint16_t count, uint
   written = 0;
   const auto file = open_.find(handle);
   if (file == open_.end() || !file->second.ForWriting) return DosAccessDenied;
-  if (FailsNow()) {
-    if (plan_.Kind != Fault::DiskFull) return DosWriteFault;
+  if (faults_.FailsNow()) {
+    if (faults_.Kind() != Fault::DiskFull) return DosWriteFault;
     full_ = true;
     written = Part(count);
   } else if (!full_) {
@@ -53,19 +54,14 @@ uint16_t MemoryDisk::Close(int handle) {
   // Closing what the existence check opened is not part of the job.
   const bool counted = file->second.ForWriting;
   open_.erase(file);
-  if (counted && FailsNow()) return DosWriteFault;
+  if (counted && faults_.FailsNow()) return DosWriteFault;
   return 0;
-}
-
-bool MemoryPrinter::FailsNow() {
-  if (++calls_ != plan_.FailingCall || plan_.Kind == Fault::None) return false;
-  failed_ = true;
-  return true;
 }
 
 uint16_t MemoryPrinter::Open() {
   gone_ = false;
-  if (FailsNow()) return plan_.Kind == Fault::DeviceGone ? DosFileNotFound : DosWriteFault;
+  if (faults_.FailsNow())
+    return faults_.Kind() == Fault::DeviceGone ? DosFileNotFound : DosWriteFault;
   open_ = true;
   Jobs.emplace_back();
   return 0;
@@ -76,10 +72,10 @@ uint16_t MemoryPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& wri
   written = 0;
   if (!open_) return DosInvalidHandle;
   uint16_t code = 0;
-  if (FailsNow()) {
+  if (faults_.FailsNow()) {
     code = DosWriteFault;
-    if (plan_.Kind == Fault::CommandQuits) written = Part(count);
-    if (plan_.Kind == Fault::DeviceGone) gone_ = true;
+    if (faults_.Kind() == Fault::CommandQuits) written = Part(count);
+    if (faults_.Kind() == Fault::DeviceGone) gone_ = true;
   } else if (gone_) {
     code = DosWriteFault;
   } else {
@@ -92,6 +88,6 @@ uint16_t MemoryPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& wri
 uint16_t MemoryPrinter::Close(OutputWatch&) {
   if (!open_) return DosInvalidHandle;
   open_ = false;
-  if (FailsNow()) return DosWriteFault;
+  if (faults_.FailsNow()) return DosWriteFault;
   return gone_ ? DosWriteFault : 0;
 }

@@ -32,9 +32,25 @@ struct FaultPlan {
   Fault Kind = Fault::None;
 };
 
+// Counts a device's calls and tells when the planned one comes.
+class FaultCounter {
+ public:
+  explicit FaultCounter(FaultPlan plan) : plan_(plan) {}
+  // Counts this call; true when it is the one to fail.
+  bool FailsNow();
+  Fault Kind() const { return plan_.Kind; }
+  int Calls() const { return calls_; }
+  bool Failed() const { return failed_; }
+
+ private:
+  FaultPlan plan_;
+  int calls_ = 0;
+  bool failed_ = false;
+};
+
 class MemoryDisk : public FileSystem {
  public:
-  explicit MemoryDisk(FaultPlan plan = {}) : plan_(plan) {}
+  explicit MemoryDisk(FaultPlan plan = {}) : faults_(plan) {}
 
   uint16_t OpenRead(std::string_view name, int& handle) override;
   uint16_t Create(std::string_view name, int& handle) override;
@@ -43,17 +59,12 @@ class MemoryDisk : public FileSystem {
 
   // Files by name, as far as their writes got.
   std::map<std::string, std::string> Files;
-  int Calls() const { return calls_; }
-  bool Failed() const { return failed_; }
+  const FaultCounter& Faults() const { return faults_; }
   // Handles given out and not closed.
   int OpenHandles() const { return static_cast<int>(open_.size()); }
 
  private:
-  bool FailsNow();
-
-  FaultPlan plan_;
-  int calls_ = 0;
-  bool failed_ = false;
+  FaultCounter faults_;
   bool full_ = false;
   int nextHandle_ = 1;
   struct OpenFile {
@@ -65,7 +76,7 @@ class MemoryDisk : public FileSystem {
 
 class MemoryPrinter : public PrinterPort {
  public:
-  explicit MemoryPrinter(FaultPlan plan = {}) : plan_(plan) {}
+  explicit MemoryPrinter(FaultPlan plan = {}) : faults_(plan) {}
 
   uint8_t Status() override { return PrinterReadyStatus; }
   uint16_t Open() override;
@@ -75,16 +86,11 @@ class MemoryPrinter : public PrinterPort {
 
   // What each job (open to close) received.
   std::vector<std::string> Jobs;
-  int Calls() const { return calls_; }
-  bool Failed() const { return failed_; }
+  const FaultCounter& Faults() const { return faults_; }
   bool IsOpen() const { return open_; }
 
  private:
-  bool FailsNow();
-
-  FaultPlan plan_;
-  int calls_ = 0;
-  bool failed_ = false;
+  FaultCounter faults_;
   bool open_ = false;
   bool gone_ = false;
 };
