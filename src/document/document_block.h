@@ -9,6 +9,7 @@
 #include "document/format.h"
 
 // A 32-byte character set: character c is bit (c mod 8) of byte (c div 8).
+// The block keeps one of them cut to the bytes that can hold members.
 struct CharSet {
   uint8_t Bits[32];
   constexpr bool Has(uint8_t ch) const { return (Bits[ch >> 3] >> (ch & 7)) & 1; }
@@ -27,7 +28,7 @@ struct DocumentBlock {
   uint8_t ScreenOnly;
   CharSet StyleCodes;
   CharSet Digits;
-  // Bytes 4..15 of the set form of characters 32..127.
+  // Bytes FieldCharsFrom.. of the set form: characters 32..127.
   uint8_t FieldChars[12];
   uint8_t Spare3;
   uint8_t LeftMargin;
@@ -40,6 +41,11 @@ struct DocumentBlock {
   uint8_t BlockNormalAttr;
   uint8_t BlockHighlightAttr;
 };
+
+constexpr uint8_t FieldCharsFrom = 4;
+constexpr uint8_t FirstFieldChar = FieldCharsFrom * 8;
+constexpr uint8_t LastFieldChar =
+    static_cast<uint8_t>((FieldCharsFrom + sizeof DocumentBlock::FieldChars) * 8 - 1);
 
 static_assert(sizeof(DocumentBlock) == 10131);
 static_assert(offsetof(DocumentBlock, SpareSet) == 0);

@@ -40,7 +40,8 @@ constexpr DocumentBlock MakeDeliveredBlock() {
   block.StyleToFile = 1;
   block.StyleCodes = StoredStyleCodes;
   block.Digits = StoredDigits;
-  for (uint8_t i = 0; i < 12; ++i) block.FieldChars[i] = FieldCharSet.Bits[4 + i];
+  for (uint8_t i = 0; i < sizeof block.FieldChars; ++i)
+    block.FieldChars[i] = FieldCharSet.Bits[FieldCharsFrom + i];
   SetDocLength(block, 1);
   block.DocMarker[0] = 5;
   for (uint8_t i = 1; i < 6; ++i) block.DocMarker[i] = 'Z';

@@ -21,12 +21,13 @@ struct Field {
   uint8_t CursorIndex;
 };
 
-// The block's set of typeable characters covers 32..127 only.
+// The block's set of typeable characters covers 32..127 only. The editor
+// takes no state, so it finds the block through the run in progress.
 bool IsFieldChar(uint8_t ch) {
   const ViewerState& state = CurrentViewerState();
-  const uint8_t* set = state.Block ? state.Block->FieldChars : FieldCharSet.Bits + 4;
-  if (ch < 32 || ch > 127) return false;
-  return (set[(ch >> 3) - 4] >> (ch & 7)) & 1;
+  const uint8_t* set = state.Block ? state.Block->FieldChars : FieldCharSet.Bits + FieldCharsFrom;
+  if (ch < FirstFieldChar || ch > LastFieldChar) return false;
+  return (set[(ch >> 3) - FieldCharsFrom] >> (ch & 7)) & 1;
 }
 
 void PlaceCursor(const Field& field) {
@@ -158,6 +159,7 @@ ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint
 
   accepted = key == EnterKey ? 1 : 0;
   CursorOff();
+  // The console is handed back in the document's colour, whatever it held.
   CurrentAttr = NormalAttr;
   return key == EnterKey ? field.Text : savedText;
 }

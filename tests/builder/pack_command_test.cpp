@@ -73,6 +73,33 @@ TEST_F(PackCommand, BuildsFromTheViewerBesideIt) {
   EXPECT_EQ(folder_.Names().size(), 6u);
 }
 
+// The summary counts lines and menu picks as the viewer's index will: the
+// first nine links in body lines 1..99, a title line not counted.
+TEST_F(PackCommand, SummaryCountsAsTheViewerIndexes) {
+  const auto lines = [](int from, int to, const std::string& line) {
+    std::string text;
+    for (int n = from; n <= to; ++n) text += line + "\n";
+    return text;
+  };
+  const std::string link = "{link 1 1}";
+  const struct {
+    const char* Name;
+    std::string Source;
+    std::string Summary;
+  } cases[] = {
+      {"title line", "{title p}T\n" + lines(1, 98, "x") + link + "\n", ": 99 lines, "},
+      {"link in line 99", lines(1, 98, "x") + link + "\n", "1 menu pick (Alt-1)"},
+      {"link in line 100", lines(1, 99, "x") + link + "\n", "no menu picks"},
+      {"ten links", lines(1, 10, link), "9 menu picks (Alt-1 to Alt-9)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    folder_.Write("doc.sdoc", c.Source);
+    ASSERT_EQ(Run({"@doc.sdoc", "-o", "@doc"}), 0) << err_;
+    EXPECT_NE(out_.find(c.Summary), std::string::npos) << out_;
+  }
+}
+
 TEST_F(PackCommand, UsageErrorsAndUnreadableFiles) {
   const struct {
     std::vector<std::string> Args;
