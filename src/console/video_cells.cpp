@@ -30,11 +30,7 @@ uint16_t LoadCell(uint16_t offset) {
   return PeekWord(VideoSegment, offset);
 }
 
-void StoreCell(uint16_t offset, uint16_t cell) {
-  if (!SnowCheck) {
-    PokeWord(VideoSegment, offset, cell);
-    return;
-  }
+void StoreCellInRetrace(uint16_t offset, uint16_t cell) {
   DisableInterrupts();
   WaitForRetrace();
   PokeWord(VideoSegment, offset, cell);

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "console/platform.h"
+
 // Where the text buffer is: 0xB000 in mode 7, 0xB800 otherwise. The console
 // finds it at its start-up, display detection confirms it; it does not
 // change afterwards.
@@ -21,4 +23,12 @@ constexpr uint16_t SegmentForMode(uint8_t mode) {
 // Offsets are bytes from the start of the buffer; a cell is the character
 // in the low byte and the attribute in the high byte.
 uint16_t LoadCell(uint16_t offset);
-void StoreCell(uint16_t offset, uint16_t cell);
+void StoreCellInRetrace(uint16_t offset, uint16_t cell);
+
+// Inline, since the screen writer makes one call for each character.
+__attribute__((always_inline)) inline void StoreCell(uint16_t offset, uint16_t cell) {
+  if (SnowCheck)
+    StoreCellInRetrace(offset, cell);
+  else
+    PokeWord(VideoSegment, offset, cell);
+}

@@ -45,4 +45,8 @@ void PlatformHalt(uint8_t exitCode) {
   }
 }
 
-void PlatformBusy() {}
+// Kept as a call of its own even when everything is optimised together:
+// emulators and debuggers watch it to see that the program is at work.
+__attribute__((noinline)) void PlatformBusy() {
+  asm volatile("");
+}

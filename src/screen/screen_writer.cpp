@@ -64,7 +64,9 @@ void WriteAt(uint8_t column, uint8_t row, uint8_t attr, TextRef text) {
 
 ShortString<255> Replicate(uint8_t ch, uint8_t count) {
   ShortString<255> text;
-  for (uint8_t i = 0; i < count; ++i) text.Append(ch);
+  // Every character fits, so none needs the capacity check of Append.
+  for (uint8_t i = 0; i < count; ++i) text.Chars[i] = ch;
+  text.Length = count;
   return text;
 }
 

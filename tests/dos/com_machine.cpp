@@ -84,7 +84,7 @@ ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block) {
 
 struct ComMachine::Emulator {
   uc_engine* Uc = nullptr;
-  uc_hook Hooks[8] = {};
+  uc_hook Hooks[12] = {};
   int HookCount = 0;
 
   uint16_t Reg16(int id) const {
@@ -123,6 +123,11 @@ void BusyHook(uc_engine*, uint64_t, uint32_t, void* user) {
 
 void CountHook(uc_engine*, uint64_t, uint32_t, void* user) {
   Self(user).OnInstruction();
+}
+
+void ScreenWriteHook(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t value,
+                     void* user) {
+  Self(user).OnScreenWrite(address, size, value);
 }
 
 }  // namespace
@@ -198,8 +203,11 @@ int ComMachine::Run(const std::vector<std::string>& params) {
                 last);
   const uint64_t busy = base + program_.BusyAddress;
   uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(BusyHook), this, busy, busy);
-  if (counting_)
+  if (counting_) {
     uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(CountHook), this, 1, 0);
+    uc_hook_add(uc, hook++, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(ScreenWriteHook), this,
+                video, video + Machine::BufferBytes - 1);
+  }
 
   const uc_err err = uc_emu_start(uc, base + LoadOffset, base, RunTimeoutMicros, 0);
   ScreenToPc();
@@ -371,6 +379,14 @@ void ComMachine::OnPortOut(uint16_t port, int size, uint8_t value) {
   std::ostringstream what;
   what << "unexpected write to port 0x" << std::hex << port;
   Stop(what.str());
+}
+
+void ComMachine::OnScreenWrite(uint64_t address, int size, int64_t value) {
+  // The hook runs before the store: memory still holds the old cell.
+  uint16_t old = 0;
+  uc_mem_read(emu_->Uc, address, &old, sizeof old);
+  ++cellStores_;
+  if (size != 2 || old != static_cast<uint16_t>(value)) ++cellChanges_;
 }
 
 void ComMachine::OnStrayWrite(uint64_t address) {

@@ -49,6 +49,10 @@ class ComMachine {
   // Counting costs a hook on every instruction, so it is off by default.
   void CountInstructions() { counting_ = true; }
   uint64_t Instructions() const { return instructions_; }
+  // Stores into the text buffer, and those of them that changed a cell,
+  // while counting.
+  uint64_t CellStores() const { return cellStores_; }
+  uint64_t CellChanges() const { return cellChanges_; }
   uint16_t LowestStack() const { return lowestStack_; }
 
   // Emulator callbacks.
@@ -58,6 +62,7 @@ class ComMachine {
   void OnStrayWrite(uint64_t address);
   void OnBusy() { pc_.NoteActivity(); }
   void OnInstruction() { ++instructions_; }
+  void OnScreenWrite(uint64_t address, int size, int64_t value);
 
  private:
   struct Emulator;
@@ -76,6 +81,8 @@ class ComMachine {
   Emulator* emu_;
   bool counting_ = false;
   uint64_t instructions_ = 0;
+  uint64_t cellStores_ = 0;
+  uint64_t cellChanges_ = 0;
   uint16_t lowestStack_ = 0xFFFF;
   int exitCode_ = -1;
   bool ended_ = false;
