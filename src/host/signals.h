@@ -1,7 +1,13 @@
-// The terminal's requests to stop (Ctrl-C, SIGTERM, SIGHUP), noticed by the
-// machine at its next service call so that the terminal is restored on the
-// way out.
+// The signals the program takes itself: requests to stop (Ctrl-C, SIGTERM,
+// SIGHUP, SIGQUIT), noticed by the machine at its next service call so that
+// the terminal is restored on the way out; the terminal's own events
+// (resize, Ctrl-Z, continue), served by the terminal at its next key check;
+// and the faults that end the program at once, which still give the
+// terminal back first.
 #pragma once
+
+#include <stddef.h>
+#include <termios.h>
 
 #include "pc/peripherals.h"
 
@@ -14,3 +20,13 @@ class SignalStops : public StopRequests {
  public:
   int Pending() override { return PendingSignal(); }
 };
+
+enum class TerminalEvent { Resized, SuspendRequested, Continued };
+void InstallTerminalEventHandlers();
+// Whether Event has happened since it was last taken.
+bool TakeTerminalEvent(TerminalEvent event);
+
+// What gives the terminal back: Bytes (kept, up to a fixed size) written to
+// standard output and Modes set on it. Used when a fault ends the program;
+// nothing once the terminal is given back (Bytes empty).
+void SetEmergencyRestore(const char* bytes, size_t length, const struct termios* modes);

@@ -7,9 +7,9 @@
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "document/code_page.h"
@@ -26,23 +26,41 @@ constexpr int EscapeDelayMs = 25;
 // A key check that does not wait is made once per printed byte; closer
 // together than this the terminal is not asked again.
 constexpr long QuietPollNs = 1000000;
-// Curses numbers the keys that it knows only by terminfo name above its own.
-constexpr int NamedKeyCodes = 1024;
+// While the alternate screen shows, the wheel arrives as Up and Down.
+constexpr char AlternateScrollOn[] = "\x1b[?1007h";
+constexpr char AlternateScrollOff[] = "\x1b[?1007l";
 
-bool NamesNoLocale(const char* name) {
-  return name == nullptr || strcmp(name, "C") == 0 || strcmp(name, "POSIX") == 0;
+bool LocaleReadsUtf8() {
+  setlocale(LC_ALL, "");
+  return strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// The glyphs need a UTF-8 locale. One left at C most likely means nobody
-// chose one, and terminals today read UTF-8.
-void TakeLocale() {
-  const char* name = setlocale(LC_ALL, "");
-  if (strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
-  if (NamesNoLocale(name)) setlocale(LC_CTYPE, "C.UTF-8");
+bool TakesDirectColour() {
+  const char* setting = getenv("COLORTERM");
+  return setting != nullptr && (strcmp(setting, "truecolor") == 0 || strcmp(setting, "24bit") == 0);
 }
 
 long NanosecondsBetween(const timespec& from, const timespec& to) {
   return (to.tv_sec - from.tv_sec) * 1000000000L + (to.tv_nsec - from.tv_nsec);
+}
+
+// Text broken into lines of at most Width characters, at blanks.
+std::vector<std::string> Wrapped(const std::string& text, int width) {
+  std::vector<std::string> wrapped(1);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    std::string& line = wrapped.back();
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      wrapped.push_back(word);
+    } else {
+      line += (line.empty() ? "" : " ") + word;
+    }
+    start = end + 1;
+  }
+  return wrapped;
 }
 
 }  // namespace
@@ -65,76 +83,164 @@ DisplayKind Terminal::ChooseDisplayKind() {
 }
 
 void Terminal::Start() {
-  if (screen_ != nullptr) return;
+  if (started_) return;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
     throw TerminalUnavailable{"selfdoc: standard input and output must be a terminal"};
   const char* name = getenv("TERM");
   if (name == nullptr || name[0] == '\0')
     throw TerminalUnavailable{"selfdoc: TERM is not set, so the terminal is not known"};
-  TakeLocale();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr)
+  if (!UseTerminalEntry(name, STDOUT_FILENO))
     throw TerminalUnavailable{std::string("selfdoc: the terminal \"") + name + "\" is not known"};
-  set_term(screen_);
-  // Pair 0 becomes the terminal's own colours, which a monochrome display
-  // shows; the PC's colours take the other pairs.
-  if (has_colors()) {
-    start_color();
-    use_default_colors();
+  const bool utf8 = LocaleReadsUtf8();
+  caps_ = ReadTerminalCaps(utf8, TakesDirectColour());
+  if (caps_.MoveTo.empty() || caps_.Clear.empty())
+    throw TerminalUnavailable{std::string("selfdoc: the terminal \"") + name +
+                              "\" cannot place its cursor"};
+  decoder_ = KeyDecoder(utf8);
+  for (const std::string& capability : KeyCapabilityNames()) {
+    const char* sequence = tigetstr(capability.c_str());
+    if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1))
+      decoder_.Learn(sequence, PcKeyOfCapability(capability));
   }
-  // Cbreak rather than raw: Ctrl-C stays the terminal's stop request.
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(EscapeDelayMs);
-  for (int code = KEY_MAX + 1; code <= KEY_MAX + NamedKeyCodes; ++code)
-    if (const char* keyName = keyname(code)) decoder_.LearnKeyName(code, keyName);
-  for (int byte = 0; byte < 256; ++byte) {
-    const wchar_t glyph = GlyphOfByte[byte];
-    char bytes[MB_LEN_MAX];
-    glyphs_[byte] = wctomb(bytes, glyph) > 0 ? glyph : L'?';
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0)
+    throw TerminalUnavailable{std::string("selfdoc: the terminal's modes: ") + strerror(errno)};
+  started_ = true;
+  InstallTerminalEventHandlers();
+  ReadSize();
+  TakeOver();
+}
+
+void Terminal::ReadSize() {
+  winsize size = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
   }
-  screenValid_ = false;
+  painter_ = std::make_unique<TerminalPainter>(caps_, columns_, rows_);
+  noticeShown_ = false;
+}
+
+void Terminal::TakeOver() {
+  struct termios modes = saved_;
+  // Keys as bytes, at once, unechoed. Ctrl-C and Ctrl-Z stay the terminal's
+  // requests; Ctrl-\, Ctrl-S, Ctrl-Q and Ctrl-V are keys like the others.
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  modes.c_lflag |= ISIG;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  // Not flushed: keys typed ahead are the reader's.
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  const bool alternate = !caps_.EnterScreen.empty();
+  leave_ = caps_.CharsetOff + caps_.Reset;
+  if (!caps_.ScrollRegion.empty()) leave_ += Format(caps_.ScrollRegion, 0, rows_ - 1);
+  leave_ += caps_.ShowCursor + (alternate ? AlternateScrollOff : "") + caps_.KeypadOff +
+            caps_.LeaveScreen;
+  Write(caps_.EnterScreen + caps_.KeypadOn + (alternate ? AlternateScrollOn : ""));
+  SetEmergencyRestore(leave_.data(), leave_.size(), &saved_);
+  takenOver_ = true;
+  painter_->Invalidate();
+  noticeShown_ = false;
+}
+
+void Terminal::GiveBack() {
+  if (!takenOver_) return;
+  SetEmergencyRestore(nullptr, 0, nullptr);
+  Write(leave_);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+  takenOver_ = false;
 }
 
 void Terminal::Restore() {
-  if (screen_ == nullptr) return;
-  endwin();
-  delscreen(screen_);
-  screen_ = nullptr;
+  GiveBack();
+}
+
+void Terminal::Suspend() {
+  GiveBack();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Here again after fg (or at once, where no shell can resume us).
+  InstallTerminalEventHandlers();
+  TakeTerminalEvent(TerminalEvent::Continued);
+  tcgetattr(STDIN_FILENO, &saved_);
+  ReadSize();
+  TakeOver();
+  Draw();
+}
+
+void Terminal::ServeEvents() {
+  if (TakeTerminalEvent(TerminalEvent::SuspendRequested)) Suspend();
+  bool redraw = false;
+  if (TakeTerminalEvent(TerminalEvent::Continued)) {
+    // Stopped from outside: whoever ran meanwhile may have changed modes.
+    TakeOver();
+    redraw = true;
+  }
+  if (TakeTerminalEvent(TerminalEvent::Resized)) {
+    ReadSize();
+    redraw = true;
+  }
+  if (redraw) {
+    painter_->Invalidate();
+    Draw();
+  }
+}
+
+void Terminal::Draw() {
+  if (!takenOver_ || shown_ == nullptr) return;
+  if (columns_ < Frame::Columns || rows_ < Frame::Rows) {
+    if (!noticeShown_) ShowSizeNotice();
+    return;
+  }
+  const Machine& machine = *shown_;
+  const Frame frame{machine.TextBuffer(),
+                    machine.Kind() == DisplayKind::Monochrome || caps_.Depth == ColourDepth::None,
+                    machine.BlinkEnabled(),
+                    machine.CursorColumn(),
+                    machine.CursorRow(),
+                    machine.CursorVisible()};
+  std::string out;
+  painter_->Paint(frame, out);
+  Write(out);
+}
+
+void Terminal::ShowSizeNotice() {
+  const std::string text = "This document needs a window of at least " +
+                           std::to_string(Frame::Columns) + " x " + std::to_string(Frame::Rows) +
+                           "; this one is " + std::to_string(columns_) + " x " +
+                           std::to_string(rows_) + ".";
+  const std::vector<std::string> wrapped = Wrapped(text, columns_);
+  std::string out = caps_.CharsetOff + caps_.Reset + caps_.HideCursor + caps_.Clear;
+  for (size_t row = 0; row < wrapped.size() && static_cast<int>(row) < rows_; ++row)
+    out += Format(caps_.MoveTo, static_cast<int>(row), 0) +
+           wrapped[row].substr(0, static_cast<size_t>(columns_));
+  Write(out);
+  painter_->Invalidate();
+  noticeShown_ = true;
 }
 
 void Terminal::Present(const Machine& machine) {
   shown_ = &machine;
   // Until the program first waits for a key the terminal stays the user's:
   // a program that ends before then leaves its text for LeftoverText.
-  if (screen_ != nullptr) Draw(machine);
+  if (takenOver_) Draw();
 }
 
 void Terminal::Bell() {
-  if (screen_ != nullptr) beep();
+  if (takenOver_) Write(caps_.Bell.empty() ? "\a" : caps_.Bell);
 }
 
 void Terminal::Collect(std::deque<uint16_t>& buffer, int timeoutMs) {
   if (PendingSignal() != 0) throw ProgramSignalled{PendingSignal()};
-  if (screen_ == nullptr) {
+  if (failed_) throw ProgramSignalled{SIGHUP};
+  if (!started_) {
     Start();
-    if (shown_ != nullptr) Draw(*shown_);
+    Draw();
   }
+  ServeEvents();
   if (!PollDue(timeoutMs)) return;
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&input, 1, timeoutMs);
-  clock_gettime(CLOCK_MONOTONIC, &lastPoll_);
-  if (ready < 0 && errno != EINTR) return;
-  // A stop request ends the wait at once; another signal (a resize) may
-  // have left input for curses.
-  if (PendingSignal() != 0) throw ProgramSignalled{PendingSignal()};
-  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-    throw ProgramSignalled{SIGHUP};
-  if (ready != 0) ReadInput(buffer);
+  ReadInput(buffer, timeoutMs);
 }
 
 bool Terminal::PollDue(int timeoutMs) {
@@ -144,16 +250,49 @@ bool Terminal::PollDue(int timeoutMs) {
   return NanosecondsBetween(lastPoll_, now) >= QuietPollNs;
 }
 
-void Terminal::ReadInput(std::deque<uint16_t>& buffer) {
-  wint_t value;
-  for (int got; (got = wget_wch(stdscr, &value)) != ERR;) {
-    if (got == KEY_CODE_YES && value == KEY_RESIZE) {
-      screenValid_ = false;
-      continue;
-    }
-    decoder_.Feed(TerminalInput{got == KEY_CODE_YES, static_cast<uint32_t>(value)}, buffer);
+bool Terminal::ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&input, 1, timeoutMs);
+  clock_gettime(CLOCK_MONOTONIC, &lastPoll_);
+  if (ready < 0 && errno != EINTR)
+    throw TerminalUnavailable{std::string("selfdoc: the terminal cannot be read: ") +
+                              strerror(errno)};
+  // A stop request ends the wait at once; another signal (a resize, a
+  // continue) is served at the next check.
+  if (PendingSignal() != 0) throw ProgramSignalled{PendingSignal()};
+  if (ready <= 0) return false;
+  if ((input.revents & (POLLERR | POLLNVAL)) != 0)
+    throw TerminalUnavailable{"selfdoc: the terminal cannot be read"};
+  char bytes[512];
+  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  // Nothing to read from a ready terminal: it has hung up.
+  if (got <= 0) throw ProgramSignalled{SIGHUP};
+  decoder_.Feed(std::string_view(bytes, static_cast<size_t>(got)), buffer);
+  return true;
+}
+
+void Terminal::ReadInput(std::deque<uint16_t>& buffer, int timeoutMs) {
+  if (!ReadAvailable(buffer, timeoutMs)) return;
+  // The rest of a burst follows at once; an open sequence gets a moment.
+  while (ReadAvailable(buffer, decoder_.Pending() ? EscapeDelayMs : 0)) {
   }
   decoder_.Flush(buffer);
+}
+
+void Terminal::Write(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size() && !failed_) {
+    const ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (wrote > 0) {
+      done += static_cast<size_t>(wrote);
+    } else if (wrote < 0 && errno == EAGAIN) {
+      pollfd output{STDOUT_FILENO, POLLOUT, 0};
+      poll(&output, 1, 100);
+    } else if (wrote < 0 && errno != EINTR) {
+      failed_ = true;
+    }
+  }
 }
 
 std::string Terminal::LeftoverText(const Machine& machine) {

@@ -1,20 +1,25 @@
-// The user's terminal as the stand-in PC's screen and keyboard, on curses.
-// The terminal's own screen is taken over only once the program first waits
-// for a key, so a program that ends before that never switches it.
+// The user's terminal as the stand-in PC's screen and keyboard, on its
+// terminfo entry: raw bytes in, through the key decoder; the painter's
+// bytes out. The terminal's own screen is taken over only once the program
+// first waits for a key, so a program that ends before that never
+// switches it.
 #pragma once
 
 #include <stdint.h>
+#include <termios.h>
 #include <time.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/terminal_caps.h"
 #include "host/terminal_keys.h"
+#include "host/terminal_paint.h"
 #include "pc/machine.h"
 
-struct screen;  // curses' SCREEN
-
-// The terminal could not be taken over; Message says why, for the user.
+// The terminal could not be taken over or failed; Message says why, for
+// the user.
 struct TerminalUnavailable {
   std::string Message;
 };
@@ -30,8 +35,8 @@ class Terminal : public Presenter, public KeySource {
   // when NO_COLOR is set. Does not take the terminal over.
   static DisplayKind ChooseDisplayKind();
 
-  // Both may throw TerminalUnavailable, and Collect ProgramSignalled when
-  // the user asked the program to stop or the terminal went away.
+  // Collect may throw TerminalUnavailable, and ProgramSignalled when the
+  // user asked the program to stop or the terminal went away.
   void Present(const Machine& machine) override;
   void Bell() override;
   void Collect(std::deque<uint16_t>& buffer, int timeoutMs) override;
@@ -45,27 +50,28 @@ class Terminal : public Presenter, public KeySource {
 
  private:
   void Start();
-  void Draw(const Machine& machine);
-  void DrawCell(int column, int row, uint8_t ch, uint8_t attr, bool monochrome, bool blink);
-  int PairOf(int foreground, int background);
+  void TakeOver();
+  void GiveBack();
+  void Suspend();
+  void ServeEvents();
+  void ReadSize();
+  void Draw();
+  void ShowSizeNotice();
+  void ReadInput(std::deque<uint16_t>& buffer, int timeoutMs);
+  bool ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs);
   bool PollDue(int timeoutMs);
-  void ReadInput(std::deque<uint16_t>& buffer);
+  void Write(const std::string& bytes);
 
-  screen* screen_ = nullptr;
-  wchar_t glyphs_[256] = {};  // each byte's glyph, or '?' where the locale has none
+  bool started_ = false;
+  bool takenOver_ = false;
+  bool failed_ = false;  // a write to the terminal failed: it has gone
+  TerminalCaps caps_;
+  std::unique_ptr<TerminalPainter> painter_;
+  struct termios saved_ = {};
+  std::string leave_;
+  int columns_ = Frame::Columns, rows_ = Frame::Rows;
+  bool noticeShown_ = false;  // the terminal is too small and says so
   const Machine* shown_ = nullptr;
   KeyDecoder decoder_;
   timespec lastPoll_{};
-
-  // What the terminal shows now, so that only changes are sent.
-  bool screenValid_ = false;
-  uint8_t cells_[Machine::BufferBytes] = {};
-  bool shownMonochrome_ = false;
-  bool shownBlink_ = false;
-  int cursorColumn_ = 0, cursorRow_ = 0;
-  bool cursorVisible_ = true;
-
-  // Colour pairs by foreground and background, made as they are needed.
-  std::vector<int> pairs_;
-  int nextPair_ = 1;
 };

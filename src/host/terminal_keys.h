@@ -6,42 +6,92 @@
 #include <stdint.h>
 
 #include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
-// One input event as curses reports it: a key code (keypad mode) or a
-// character (a Unicode code point).
-struct TerminalInput {
-  bool IsKeyCode;
-  uint32_t Value;
+// The keys that terminals send as escape sequences.
+enum class NamedKey : uint8_t {
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  Insert,
+  Delete,
+  PgUp,
+  PgDn,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  BackTab,
 };
 
-// The PC key of a curses key code of its own (KEY_UP, KEY_F(25), ...); 0
-// when the PC has none.
-uint16_t PcKeyOfKeyCode(int keyCode);
-// The PC key of a key that curses knows by a terminfo name only ("kUP5",
-// "kNXT5", ...); 0 when the PC has none.
-uint16_t PcKeyOfKeyName(std::string_view name);
+// Modifier bits as xterm counts them: its parameter is one more than these.
+enum : uint8_t { ModShift = 1, ModAlt = 2, ModCtrl = 4, ModMeta = 8 };
+
+// The PC key of a named key held with Modifiers. Where the viewer acts on
+// no modified form of it, the plain key: a terminal's Ctrl-Down is Down.
+uint16_t PcKeyOfNamedKey(NamedKey key, uint8_t modifiers);
 // The PC key of a typed character; 0 when the PC cannot type it.
 uint16_t PcKeyOfCharacter(uint32_t codePoint);
 // The key that Alt held with Key gives; 0 when that combination gives
 // nothing on the PC.
 uint16_t AltFormOf(uint16_t key);
+// The PC key that a terminfo key capability ("kcuu1", "kf13", "kNXT5")
+// stands for; 0 when it is none of the PC's.
+uint16_t PcKeyOfCapability(std::string_view name);
+// Every key capability that PcKeyOfCapability knows, to look up in the
+// running terminal's entry.
+std::vector<std::string> KeyCapabilityNames();
 
-// Turns a burst of input events into PC keys. A lone Esc is told from the
-// Alt prefix only by what follows it in the same burst, so it is held until
-// the next event or the burst's end.
+// Turns the bytes that the terminal sends into PC keys. Escape sequences
+// are taken whole by their grammar (CSI: ESC [ parameters, intermediates,
+// one final byte; SS3: ESC O and one byte) and give a key only when they
+// name one; an unknown sequence gives nothing. A lone Esc is told from the
+// Alt prefix only by what follows it in the same burst, so a sequence left
+// open is settled when the burst ends.
 class KeyDecoder {
  public:
-  // Teaches the decoder a key code that curses made up for a terminfo name.
-  void LearnKeyName(int keyCode, std::string_view name);
-  void Feed(TerminalInput input, std::deque<uint16_t>& keys);
+  // Utf8: the terminal sends characters as UTF-8; otherwise bytes from 0x80
+  // are Alt with the key of their low seven bits (8-bit meta).
+  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+  // A sequence that this terminal's database names; it wins over the
+  // forms common to all terminals.
+  void Learn(std::string_view sequence, uint16_t key);
+  void Feed(uint8_t byte, std::deque<uint16_t>& keys);
+  void Feed(std::string_view bytes, std::deque<uint16_t>& keys);
+  // Whether a sequence or a character has begun and not ended.
+  bool Pending() const { return state_ != State::Ground; }
   // The burst is over: an Esc still held is the Esc key.
   void Flush(std::deque<uint16_t>& keys);
 
  private:
-  uint16_t PcKeyOf(TerminalInput input) const;
+  enum class State : uint8_t { Ground, Escape, Csi, LinuxFunction, Ss3, Utf8 };
 
-  std::unordered_map<int, uint16_t> named_;
-  bool escapeHeld_ = false;
+  void Ground(uint8_t byte, std::deque<uint16_t>& keys);
+  void Finish(std::deque<uint16_t>& keys);
+  void Emit(uint16_t key, std::deque<uint16_t>& keys);
+  uint16_t KeyOfSequence() const;
+
+  bool utf8_;
+  std::unordered_map<std::string, uint16_t> learned_;
+  State state_ = State::Ground;
+  // Esc Esc: the first may be Alt for the sequence that follows.
+  bool doubleEscape_ = false;
+  bool overflowed_ = false;
+  std::string sequence_;  // from its ESC
+  uint32_t codePoint_ = 0;
+  int utf8Left_ = 0;
 };

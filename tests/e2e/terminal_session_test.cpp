@@ -15,6 +15,7 @@
 #include "builder/program_image.h"
 #include "document/code_page.h"
 #include "e2e/pty_session.h"
+#include "host/terminal_style.h"
 #include "support/pc_keys.h"
 #include "support/viewer_run.h"
 
@@ -38,67 +39,66 @@ DocumentBlock ProgramsDocument() {
   return block;
 }
 
-// A cell as the user sees it: colours as terminal colour numbers, -1 for
-// the terminal's own.
+// A cell as the user sees it: colours as the terminal was told them,
+// DefaultColour for the terminal's own.
 struct Look {
   uint32_t Glyph;
-  int Foreground, Background;
-  bool Bold, Blink, Reverse, Underline;
-  bool operator==(const Look&) const = default;
+  CellStyle Style;
+  // Of a blank only its background shows, unless it is reversed or
+  // underlined.
+  bool operator==(const Look& other) const {
+    if (Glyph == ' ' && other.Glyph == ' ')
+      return Style.Background == other.Style.Background && Style.Reverse == other.Style.Reverse &&
+             Style.Underline == other.Style.Underline;
+    return Glyph == other.Glyph && Style == other.Style;
+  }
 };
 
 std::string Describe(const Look& look) {
   std::ostringstream text;
-  text << "U+" << std::hex << look.Glyph << std::dec << " fg " << look.Foreground << " bg "
-       << look.Background << (look.Bold ? " bold" : "") << (look.Blink ? " blink" : "")
-       << (look.Reverse ? " reverse" : "") << (look.Underline ? " underline" : "");
+  const CellStyle& s = look.Style;
+  text << "U+" << std::hex << look.Glyph << std::dec << " fg " << s.Foreground << " bg "
+       << s.Background << (s.Bold ? " bold" : "") << (s.Blink ? " blink" : "")
+       << (s.Reverse ? " reverse" : "") << (s.Underline ? " underline" : "");
   return text.str();
 }
 
-// The terminal's colour numbers count red, green, blue; the PC's blue,
-// green, red.
-constexpr int TerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-Look ExpectedLook(Cell cell, DisplayKind kind, bool blinkEnabled) {
-  Look look{GlyphOfByte[cell.Char], -1, -1, false, false, false, false};
-  const bool bit7 = (cell.Attr & 0x80) != 0;
-  look.Blink = bit7 && blinkEnabled;
-  if (kind != DisplayKind::Monochrome) {
-    look.Foreground = TerminalColour[cell.Attr & 7] + (cell.Attr & 8);
-    look.Background = TerminalColour[(cell.Attr >> 4) & 7] + (bit7 && !blinkEnabled ? 8 : 0);
-    return look;
-  }
-  const int pattern = cell.Attr & 0x77;
-  if (pattern == 0) return Look{' ', -1, -1, false, false, false, false};
-  look.Reverse = pattern == 0x70;
-  look.Underline = pattern == 0x01;
-  look.Bold = (cell.Attr & 8) != 0;
-  return look;
+// How the terminal shows a PC cell, in the terminal's colour depth: the
+// colour rules themselves are tested on their own.
+Look ExpectedLook(Cell cell, DisplayKind kind, bool blinkEnabled, ColourDepth depth) {
+  CellStyle style = kind == DisplayKind::Monochrome ? MonochromeStyleOf(cell.Attr, blinkEnabled)
+                                                    : ColourStyleOf(cell.Attr, blinkEnabled, depth);
+  if (style.Hidden) return Look{' ', CellStyle{}};
+  return Look{GlyphOfByte[cell.Char], style};
 }
 
-int ColourNumber(const VTermColor& colour, bool isDefault) {
-  if (isDefault) return -1;
-  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+int32_t ColourNumber(const VTermColor& colour, bool isDefault) {
+  if (isDefault) return DefaultColour;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return DirectColour | (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
 }
 
 Look ShownLook(const VTermScreenCell& cell) {
-  return Look{cell.chars[0] == 0 ? ' ' : cell.chars[0],
-              ColourNumber(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)),
-              ColourNumber(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)),
-              cell.attrs.bold != 0,
-              cell.attrs.blink != 0,
-              cell.attrs.reverse != 0,
-              cell.attrs.underline != 0};
+  CellStyle style;
+  style.Foreground = ColourNumber(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  style.Background = ColourNumber(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+  style.Bold = cell.attrs.bold != 0;
+  style.Blink = cell.attrs.blink != 0;
+  style.Reverse = cell.attrs.reverse != 0;
+  style.Underline = cell.attrs.underline != 0;
+  return Look{cell.chars[0] == 0 ? ' ' : cell.chars[0], style};
 }
 
 // Where the terminal's screen or cursor differs from the PC's; empty when
 // they agree.
-std::string Differences(const PtySession& terminal, const Machine& pc) {
+std::string Differences(const PtySession& terminal, const Machine& pc,
+                        ColourDepth depth = ColourDepth::Palette256) {
   std::ostringstream report;
   int count = 0;
   for (int row = 1; row <= Machine::Rows; ++row) {
     for (int column = 1; column <= Machine::Columns; ++column) {
-      const Look expected = ExpectedLook(pc.CellAt(column, row), pc.Kind(), pc.BlinkEnabled());
+      const Look expected =
+          ExpectedLook(pc.CellAt(column, row), pc.Kind(), pc.BlinkEnabled(), depth);
       const Look shown = ShownLook(terminal.CellAt(column, row));
       if (expected == shown || ++count > 5) continue;
       report << "row " << row << " column " << column << ": expected " << Describe(expected)

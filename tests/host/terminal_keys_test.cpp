@@ -5,21 +5,16 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-// Last: curses defines macros that clash with names in the standard headers.
-#include <curses.h>
 
 namespace {
 
 constexpr uint16_t Scan(uint8_t scan) {
   return static_cast<uint16_t>(scan << 8);
 }
-
-TerminalInput Code(int code) {
-  return {true, static_cast<uint32_t>(code)};
-}
-TerminalInput Char(uint32_t ch) {
-  return {false, ch};
-}
+constexpr uint16_t Esc = 0x011B;
+constexpr uint16_t Up = Scan(0x48), Down = Scan(0x50), Left = Scan(0x4B), Right = Scan(0x4D);
+constexpr uint16_t Home = Scan(0x47), End = Scan(0x4F), PgUp = Scan(0x49), PgDn = Scan(0x51);
+constexpr uint16_t Ins = Scan(0x52), Del = Scan(0x53), F1 = Scan(0x3B);
 
 std::string Hex(const std::vector<uint16_t>& keys) {
   std::string text;
@@ -31,127 +26,160 @@ std::string Hex(const std::vector<uint16_t>& keys) {
   return text.empty() ? " (none)" : text;
 }
 
-// Curses makes up codes for the keys that terminfo names; these stand in.
-constexpr int FirstNamedCode = KEY_MAX + 10;
-const char* const NamedKeys[] = {"kUP5",  "kDN3",  "kNXT5", "kPRV5", "kHOM5", "kEND5",
-                                 "kLFT5", "kRIT3", "kDC",   "kUP8",  "kUPX",  "kf13"};
-int NamedCode(std::string_view name) {
-  for (size_t i = 0; i < std::size(NamedKeys); ++i)
-    if (name == NamedKeys[i]) return FirstNamedCode + static_cast<int>(i);
-  return -1;
-}
-
-std::vector<uint16_t> Decode(const std::vector<TerminalInput>& inputs) {
-  KeyDecoder decoder;
-  for (size_t i = 0; i < std::size(NamedKeys); ++i)
-    decoder.LearnKeyName(FirstNamedCode + static_cast<int>(i), NamedKeys[i]);
+std::vector<uint16_t> Decode(std::string_view bytes, bool utf8 = true) {
+  KeyDecoder decoder(utf8);
   std::deque<uint16_t> keys;
-  for (const TerminalInput& input : inputs) decoder.Feed(input, keys);
+  decoder.Feed(bytes, keys);
   decoder.Flush(keys);
   return {keys.begin(), keys.end()};
 }
 
 struct DecodeCase {
   const char* Name;
-  std::vector<TerminalInput> Inputs;
+  std::string_view Bytes;
   std::vector<uint16_t> Keys;
 };
 
-TEST(KeyDecoder, TurnsTerminalInputIntoPcKeys) {
-  const DecodeCase cases[] = {
-      {"arrows",
-       {Code(KEY_UP), Code(KEY_DOWN), Code(KEY_LEFT), Code(KEY_RIGHT)},
-       {Scan(0x48), Scan(0x50), Scan(0x4B), Scan(0x4D)}},
-      {"paging keys",
-       {Code(KEY_PPAGE), Code(KEY_NPAGE), Code(KEY_HOME), Code(KEY_END)},
-       {Scan(0x49), Scan(0x51), Scan(0x47), Scan(0x4F)}},
-      {"Ins and Del", {Code(KEY_IC), Code(KEY_DC)}, {Scan(0x52), Scan(0x53)}},
-      {"keypad corners", {Code(KEY_A1), Code(KEY_C3)}, {Scan(0x47), Scan(0x51)}},
-      {"shifted grey keys are plain", {Code(KEY_SR), Code(KEY_SNEXT)}, {Scan(0x48), Scan(0x51)}},
-      {"F1 and F10", {Code(KEY_F(1)), Code(KEY_F(10))}, {Scan(0x3B), Scan(0x44)}},
-      {"F11 and F12", {Code(KEY_F(11)), Code(KEY_F(12))}, {Scan(0x85), Scan(0x86)}},
-      {"Shift-F1, F3, F5, F6, F7, F10",
-       {Code(KEY_F(13)), Code(KEY_F(15)), Code(KEY_F(17)), Code(KEY_F(18)), Code(KEY_F(19)),
-        Code(KEY_F(22))},
-       {Scan(0x54), Scan(0x56), Scan(0x58), Scan(0x59), Scan(0x5A), Scan(0x5D)}},
-      {"Ctrl-F1 and Ctrl-F10", {Code(KEY_F(25)), Code(KEY_F(34))}, {Scan(0x5E), Scan(0x67)}},
-      {"Ctrl-Shift-F10 is Ctrl-F10", {Code(KEY_F(46))}, {Scan(0x67)}},
-      {"Alt-F1, F2, F8, F9, F10",
-       {Code(KEY_F(49)), Code(KEY_F(50)), Code(KEY_F(56)), Code(KEY_F(57)), Code(KEY_F(58))},
-       {Scan(0x68), Scan(0x69), Scan(0x6F), Scan(0x70), Scan(0x71)}},
-      {"Alt-Shift-F1 is Alt-F1", {Code(KEY_F(61))}, {Scan(0x68)}},
-      {"Ctrl-PgUp and Ctrl-PgDn by name",
-       {Code(NamedCode("kPRV5")), Code(NamedCode("kNXT5"))},
-       {Scan(0x84), Scan(0x76)}},
-      {"Ctrl-Home, Ctrl-End, Ctrl-Up, Ctrl-Left by name",
-       {Code(NamedCode("kHOM5")), Code(NamedCode("kEND5")), Code(NamedCode("kUP5")),
-        Code(NamedCode("kLFT5"))},
-       {Scan(0x77), Scan(0x75), Scan(0x8D), Scan(0x73)}},
-      {"Alt-Down and Alt-Right by name",
-       {Code(NamedCode("kDN3")), Code(NamedCode("kRIT3"))},
-       {Scan(0xA0), Scan(0x9D)}},
-      {"Shift-Del by its bare name", {Code(NamedCode("kDC"))}, {Scan(0x53)}},
-      {"names that are no grey key give nothing",
-       {Code(NamedCode("kUP8")), Code(NamedCode("kUPX")), Code(NamedCode("kf13"))},
-       {}},
-      {"codes the PC has no key for", {Code(KEY_MOUSE), Code(KEY_RESIZE), Code(KEY_MAX + 5)}, {}},
-      {"Enter as CR, LF and the keypad's",
-       {Char(13), Char(10), Code(KEY_ENTER)},
-       {0x1C0D, 0x1C0D, 0x1C0D}},
-      {"Backspace as DEL, BS and the key code",
-       {Char(127), Char(8), Code(KEY_BACKSPACE)},
-       {0x0E08, 0x0E08, 0x0E08}},
-      {"Tab and Shift-Tab", {Char(9), Code(KEY_BTAB)}, {0x0F09, Scan(0x0F)}},
-      {"letters, digits, space",
-       {Char('f'), Char('R'), Char('1'), Char('0'), Char(' ')},
-       {0x2166, 0x1352, 0x0231, 0x0B30, 0x3920}},
-      {"punctuation keeps its key", {Char('?'), Char('~'), Char('\\')}, {0x353F, 0x297E, 0x2B5C}},
-      {"Ctrl-letters", {Char(1), Char(6), Char(26)}, {0x1E01, 0x2106, 0x2C1A}},
-      {"code page letters without scan code",
-       {Char(0xE9), Char(0x2591), Char(0x00A0)},
-       {0x0082, 0x00B0, 0x00FF}},
-      {"glyphs of control bytes are not typed", {Char(0x2190), Char(0x263A), Char(0x2302)}, {}},
-      {"characters outside the code page are dropped", {Char(0x20AC), Char(0x4E00)}, {}},
-      {"Esc alone", {Char(27)}, {0x011B}},
-      {"Esc between keys", {Char('a'), Char(27)}, {0x1E61, 0x011B}},
-      {"Esc Esc is two Escs", {Char(27), Char(27)}, {0x011B, 0x011B}},
-      {"Esc then a letter is Alt-letter",
-       {Char(27), Char('d'), Char(27), Char('Q')},
-       {Scan(0x20), Scan(0x10)}},
-      {"Alt-1, Alt-9, Alt-0",
-       {Char(27), Char('1'), Char(27), Char('9'), Char(27), Char('0')},
-       {Scan(0x78), Scan(0x80), Scan(0x81)}},
-      {"Alt-minus and Alt-equals",
-       {Char(27), Char('-'), Char(27), Char('=')},
-       {Scan(0x82), Scan(0x83)}},
-      {"Esc then a function key is Alt with it",
-       {Char(27), Code(KEY_F(1)), Char(27), Code(KEY_UP)},
-       {Scan(0x68), Scan(0x98)}},
-      {"Esc then Enter is Alt-Enter", {Char(27), Char(13)}, {Scan(0x1C)}},
-      {"Alt with a key that has no Alt code gives nothing",
-       {Char(27), Char(' '), Char(27), Char(1)},
-       {}},
-      {"only the key after Esc takes Alt", {Char(27), Char('x'), Char('x')}, {Scan(0x2D), 0x2D78}},
-  };
+template <size_t N>
+void ExpectAll(const DecodeCase (&cases)[N], bool utf8 = true) {
   for (const DecodeCase& c : cases) {
-    const std::vector<uint16_t> keys = Decode(c.Inputs);
+    const std::vector<uint16_t> keys = Decode(c.Bytes, utf8);
     EXPECT_EQ(keys, c.Keys) << c.Name << ": got" << Hex(keys) << ", expected" << Hex(c.Keys);
   }
 }
 
-TEST(KeyDecoder, HoldsEscOnlyUntilTheBurstEnds) {
+TEST(KeyDecoder, KnowsTheFormsCommonTerminalsSend) {
+  const DecodeCase cases[] = {
+      {"CSI arrows", "\e[A\e[B\e[D\e[C", {Up, Down, Left, Right}},
+      {"SS3 arrows", "\eOA\eOB\eOD\eOC", {Up, Down, Left, Right}},
+      {"Home in all its forms", "\e[H\eOH\e[1~\e[7~", {Home, Home, Home, Home}},
+      {"End in all its forms", "\e[F\eOF\e[4~\e[8~", {End, End, End, End}},
+      {"Insert, Delete, PgUp, PgDn", "\e[2~\e[3~\e[5~\e[6~", {Ins, Del, PgUp, PgDn}},
+      {"F1 as SS3, as CSI 11 ~ and on the Linux console", "\eOP\e[11~\e[[A", {F1, F1, F1}},
+      {"F2 .. F4 by SS3", "\eOQ\eOR\eOS", {Scan(0x3C), Scan(0x3D), Scan(0x3E)}},
+      {"F5 .. F12 by number",
+       "\e[15~\e[17~\e[21~\e[23~\e[24~",
+       {Scan(0x3F), Scan(0x40), Scan(0x44), Scan(0x85), Scan(0x86)}},
+      {"the Linux console's F5", "\e[[E", {Scan(0x3F)}},
+      {"Ctrl-PgUp and Ctrl-PgDn", "\e[5;5~\e[6;5~", {Scan(0x84), Scan(0x76)}},
+      {"Ctrl-Down has no use: Down", "\e[1;5B", {Down}},
+      {"Shift and Alt arrows are the arrows", "\e[1;2A\e[1;3B\e[1;9D", {Up, Down, Left}},
+      {"Shift-F3, F5, F6, F7",
+       "\e[1;2R\e[15;2~\e[17;2~\e[18;2~",
+       {Scan(0x56), Scan(0x58), Scan(0x59), Scan(0x5A)}},
+      {"Ctrl-F10 and Alt-F1, F2, F8, F9, F10",
+       "\e[21;5~\e[1;3P\e[1;3Q\e[19;3~\e[20;3~\e[21;3~",
+       {Scan(0x67), Scan(0x68), Scan(0x69), Scan(0x6F), Scan(0x70), Scan(0x71)}},
+      {"Ctrl-F1 has no use: F1", "\e[1;5P", {F1}},
+      {"rxvt's Shift and Ctrl forms", "\e[5^\e[6$\e[a\eOb", {Scan(0x84), PgDn, Up, Down}},
+      {"Shift-Tab", "\e[Z", {Scan(0x0F)}},
+      {"the keypad in application mode", "\eOM\eOq\eOk", {0x1C0D, 0x0231, 0x0D2B}},
+      {"Alt-F1 as Esc and F1", "\e\eOP", {Scan(0x68)}},
+      {"Esc and Up is Up", "\e\e[A", {Up}},
+  };
+  ExpectAll(cases);
+}
+
+TEST(KeyDecoder, UnknownSequencesGiveNothing) {
+  const DecodeCase cases[] = {
+      {"unknown finals", "\e[1;5X\e[y\eOz", {}},
+      {"unknown numbers", "\e[9~\e[16~\e[99~\e[200~", {}},
+      {"private parameters", "\e[?25h\e[>1;2c\e[<0;1;2M", {}},
+      {"focus reports", "\e[I\e[O", {}},
+      {"too many parameters", "\e[1;2;3A", {}},
+      {"a key after an unknown sequence", "\e[1;5Xf", {0x2166}},
+      {"a control cuts a sequence off", "\e[1\r", {0x1C0D}},
+      {"an endless sequence is noise", "\e[11111111111111111111111111111111111111~", {}},
+  };
+  ExpectAll(cases);
+}
+
+TEST(KeyDecoder, TypedCharactersAndAlt) {
+  const DecodeCase cases[] = {
+      {"Enter as CR and LF", "\r\n", {0x1C0D, 0x1C0D}},
+      {"Backspace as DEL and BS", "\x7f\b", {0x0E08, 0x0E08}},
+      {"Tab", "\t", {0x0F09}},
+      {"letters, digits, space", "fR10 ", {0x2166, 0x1352, 0x0231, 0x0B30, 0x3920}},
+      {"punctuation keeps its key", "?~\\", {0x353F, 0x297E, 0x2B5C}},
+      {"Ctrl-letters", "\x01\x06\x1a", {0x1E01, 0x2106, 0x2C1A}},
+      {"Ctrl-backslash is an ordinary key", "\x1c", {0x2B1C}},
+      {"code page letters without scan code", "\u00e9\u2591\u00a0", {0x0082, 0x00B0, 0x00FF}},
+      {"glyphs of control bytes are not typed", "\u2190\u263a\u2302", {}},
+      {"characters outside the code page are dropped", "\u20ac\u4e00", {}},
+      {"Esc alone", "\e", {Esc}},
+      {"Esc between keys", "a\e", {0x1E61, Esc}},
+      {"Esc Esc is two Escs", "\e\e", {Esc, Esc}},
+      {"Esc then a letter is Alt-letter", "\ed\eQ", {Scan(0x20), Scan(0x10)}},
+      {"Alt-1, Alt-9, Alt-0", "\e1\e9\e0", {Scan(0x78), Scan(0x80), Scan(0x81)}},
+      {"Alt-minus and Alt-equals", "\e-\e=", {Scan(0x82), Scan(0x83)}},
+      {"Alt-Enter", "\e\r", {Scan(0x1C)}},
+      {"Alt with a key that has no Alt code gives nothing", "\e \e\x01", {}},
+      {"only the key after Esc takes Alt", "\exx", {Scan(0x2D), 0x2D78}},
+      {"Alt-[ and Alt-O at the burst's end", "\e[", {Scan(0x1A)}},
+      {"Alt-O", "\eO", {Scan(0x18)}},
+      {"8-bit meta: a byte that starts no character", "\xb1", {Scan(0x78)}},
+      {"8-bit meta: a lead byte that nothing follows", "\xe4", {Scan(0x20)}},
+      {"8-bit meta: a lead byte that no continuation follows", "\xe4x", {Scan(0x20), 0x2D78}},
+  };
+  ExpectAll(cases);
+}
+
+TEST(KeyDecoder, WithoutUtf8HighBytesAreMeta) {
+  const DecodeCase cases[] = {
+      {"Alt-d and Alt-1", "\xe4\xb1", {Scan(0x20), Scan(0x78)}},
+      {"Alt-F", "\xc6", {Scan(0x21)}},
+  };
+  ExpectAll(cases, false);
+}
+
+TEST(KeyDecoder, SequencesOfTheTerminalsEntryWin) {
+  KeyDecoder decoder;
+  decoder.Learn("\e[1~", End);          // a made-up entry that swaps Home and End
+  decoder.Learn("\e[25~", Scan(0x56));  // rxvt's Shift-F3
+  decoder.Learn("\x7f", Del);           // single bytes stay characters
+  std::deque<uint16_t> keys;
+  decoder.Feed("\e[1~\e[25~\x7f\e[4~", keys);
+  decoder.Flush(keys);
+  const std::vector<uint16_t> got(keys.begin(), keys.end());
+  const std::vector<uint16_t> expected{End, Scan(0x56), 0x0E08, End};
+  EXPECT_EQ(got, expected) << "got" << Hex(got);
+}
+
+TEST(KeyDecoder, HoldsAnOpenSequenceUntilTheBurstEnds) {
   KeyDecoder decoder;
   std::deque<uint16_t> keys;
-  decoder.Feed({false, 27}, keys);
-  EXPECT_TRUE(keys.empty());
+  decoder.Feed("\e[1;", keys);
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Feed("5", keys);
+  decoder.Feed("~", keys);
+  EXPECT_FALSE(decoder.Pending());
+  decoder.Feed("\e", keys);
+  EXPECT_TRUE(decoder.Pending());
   decoder.Flush(keys);
-  ASSERT_EQ(keys.size(), 1u);
-  EXPECT_EQ(keys.front(), 0x011B);
   // The next burst starts afresh: its letter is a plain letter.
-  decoder.Feed({false, 'd'}, keys);
+  decoder.Feed("d", keys);
   decoder.Flush(keys);
-  ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys.back(), 0x2064);
+  const std::vector<uint16_t> got(keys.begin(), keys.end());
+  const std::vector<uint16_t> expected{Home, Esc, 0x2064};
+  EXPECT_EQ(got, expected) << "got" << Hex(got);
+}
+
+struct CapabilityCase {
+  const char* Name;
+  uint16_t Key;
+};
+
+TEST(KeyCapabilities, NameThePcKeys) {
+  const CapabilityCase cases[] = {
+      {"kcuu1", Up},        {"knp", PgDn},        {"kf1", F1},           {"kf11", Scan(0x85)},
+      {"kf15", Scan(0x56)}, {"kf34", Scan(0x67)}, {"kf46", Scan(0x67)},  {"kf49", Scan(0x68)},
+      {"kf61", Scan(0x68)}, {"kf25", F1},         {"kNXT5", Scan(0x76)}, {"kPRV5", Scan(0x84)},
+      {"kUP5", Up},         {"kNXT", PgDn},       {"kent", 0x1C0D},      {"kcbt", Scan(0x0F)},
+      {"kf99", 0},          {"kUP9", 0},          {"kUPX", 0},           {"kmous", 0},
+  };
+  for (const CapabilityCase& c : cases) EXPECT_EQ(PcKeyOfCapability(c.Name), c.Key) << c.Name;
+  for (const std::string& name : KeyCapabilityNames())
+    EXPECT_NE(PcKeyOfCapability(name), 0) << name << " is listed but names no key";
 }
 
 }  // namespace

@@ -27,35 +27,66 @@ CellStyle Colours(int foreground, int background, bool bold = false, bool blink 
 struct StyleCase {
   uint8_t Attr;
   bool BlinkEnabled;
-  int TerminalColours;
+  ColourDepth Depth;
   CellStyle Expected;
 };
 
 TEST(TerminalStyle, ColourAttributesAsAnsiColours) {
   const StyleCase cases[] = {
-      {0x07, false, 256, Colours(7, 0)},              // light grey on black
-      {0x70, false, 256, Colours(0, 7)},              // black on light grey
-      {0x0E, false, 256, Colours(11, 0)},             // yellow is bright brown
-      {0x1E, false, 256, Colours(11, 4)},             // yellow on blue
-      {0x1A, false, 256, Colours(10, 4)},             // bright green on blue
-      {0x4C, false, 16, Colours(9, 1)},               // bright red on red
-      {0x35, false, 16, Colours(5, 6)},               // magenta on cyan
-      {0x29, false, 16, Colours(12, 2)},              // bright blue on green
-      {0x63, false, 16, Colours(6, 3)},               // cyan on brown
-      {0xF0, false, 256, Colours(0, 15)},             // blink off: bright background
-      {0xF0, true, 256, Colours(0, 7, false, true)},  // blink on: it blinks
-      {0x8F, false, 16, Colours(15, 8)},              // dark grey background
-      {0x0E, false, 8, Colours(3, 0, true)},          // eight colours: bright is bold
-      {0xF0, false, 8, Colours(0, 7)},                // and a bright background is lost
-      {0x08, false, 8, Colours(0, 0, true)},          // dark grey on black
+      {0x07, false, ColourDepth::Sixteen, Colours(7, 0)},   // light grey on black
+      {0x70, false, ColourDepth::Sixteen, Colours(0, 7)},   // black on light grey
+      {0x0E, false, ColourDepth::Sixteen, Colours(11, 0)},  // yellow is bright brown
+      {0x1E, false, ColourDepth::Sixteen, Colours(11, 4)},  // yellow on blue
+      {0x1A, false, ColourDepth::Sixteen, Colours(10, 4)},  // bright green on blue
+      {0x4C, false, ColourDepth::Sixteen, Colours(9, 1)},   // bright red on red
+      {0x35, false, ColourDepth::Sixteen, Colours(5, 6)},   // magenta on cyan
+      {0x29, false, ColourDepth::Sixteen, Colours(12, 2)},  // bright blue on green
+      {0x63, false, ColourDepth::Sixteen, Colours(6, 3)},   // cyan on brown
+      {0xF0, false, ColourDepth::Sixteen, Colours(0, 15)},  // blink off: bright background
+      {0xF0, true, ColourDepth::Sixteen, Colours(0, 7, false, true)},  // blink on: it blinks
+      {0x8F, false, ColourDepth::Sixteen, Colours(15, 8)},             // dark grey background
+      {0x0E, false, ColourDepth::Eight, Colours(3, 0, true)},  // eight colours: bright is bold
+      {0xF0, false, ColourDepth::Eight, Colours(0, 7)},        // and a bright background is lost
+      {0x08, false, ColourDepth::Eight, Colours(0, 0, true)},  // dark grey on black
   };
   for (const StyleCase& c : cases) {
-    const CellStyle style = ColourStyleOf(c.Attr, c.BlinkEnabled, c.TerminalColours);
+    const CellStyle style = ColourStyleOf(c.Attr, c.BlinkEnabled, c.Depth);
     EXPECT_EQ(style, c.Expected) << "attribute " << std::hex << int{c.Attr} << " blink "
-                                 << c.BlinkEnabled << " colours " << std::dec << c.TerminalColours
-                                 << ": got " << Describe(style) << ", expected "
-                                 << Describe(c.Expected);
+                                 << c.BlinkEnabled << " depth " << std::dec
+                                 << static_cast<int>(c.Depth) << ": got " << Describe(style)
+                                 << ", expected " << Describe(c.Expected);
   }
+}
+
+TEST(TerminalStyle, ColoursByDepth) {
+  constexpr int32_t Rgb = DirectColour;
+  const StyleCase cases[] = {
+      // The PC's own colours where the terminal takes any: brown, not olive.
+      {0x06, false, ColourDepth::Direct, Colours(Rgb | 0xAA5500, Rgb | 0x000000)},
+      {0x1E, false, ColourDepth::Direct, Colours(Rgb | 0xFFFF55, Rgb | 0x0000AA)},
+      {0xF8, false, ColourDepth::Direct, Colours(Rgb | 0x555555, Rgb | 0xFFFFFF)},
+      // The palette's nearest: brown is 175,95,0; the greys from its grey ramp.
+      {0x06, false, ColourDepth::Palette256, Colours(130, 16)},
+      {0x1E, false, ColourDepth::Palette256, Colours(227, 19)},
+      {0x78, false, ColourDepth::Palette256, Colours(240, 248)},
+      {0x0F, false, ColourDepth::Palette256, Colours(231, 16)},
+  };
+  for (const StyleCase& c : cases) {
+    const CellStyle style = ColourStyleOf(c.Attr, c.BlinkEnabled, c.Depth);
+    EXPECT_EQ(style, c.Expected) << "attribute " << std::hex << int{c.Attr} << " depth " << std::dec
+                                 << static_cast<int>(c.Depth) << ": got " << Describe(style)
+                                 << ", expected " << Describe(c.Expected);
+  }
+}
+
+TEST(TerminalStyle, DepthFromTheTerminal) {
+  EXPECT_EQ(DepthOf(0, false), ColourDepth::None);
+  EXPECT_EQ(DepthOf(0, true), ColourDepth::None);
+  EXPECT_EQ(DepthOf(8, false), ColourDepth::Eight);
+  EXPECT_EQ(DepthOf(16, false), ColourDepth::Sixteen);
+  EXPECT_EQ(DepthOf(88, false), ColourDepth::Sixteen);
+  EXPECT_EQ(DepthOf(256, false), ColourDepth::Palette256);
+  EXPECT_EQ(DepthOf(256, true), ColourDepth::Direct);
 }
 
 CellStyle Mono(bool bold, bool blink, bool reverse, bool underline, bool hidden) {
@@ -64,18 +95,19 @@ CellStyle Mono(bool bold, bool blink, bool reverse, bool underline, bool hidden)
 
 TEST(TerminalStyle, MonochromeAttributesAsTerminalStyles) {
   const StyleCase cases[] = {
-      {0x07, true, 0, Mono(false, false, false, false, false)},  // normal
-      {0x0F, true, 0, Mono(true, false, false, false, false)},   // bright
-      {0x70, true, 0, Mono(false, false, true, false, false)},   // reverse
-      {0xF0, true, 0, Mono(false, true, true, false, false)},    // reverse blinking
-      {0xF0, false, 0, Mono(false, false, true, false, false)},
-      {0x01, true, 0, Mono(false, false, false, true, false)},  // underline
-      {0x09, true, 0, Mono(true, false, false, true, false)},   // bright underline
-      {0x87, true, 0, Mono(false, true, false, false, false)},  // blinking
-      {0x00, true, 0, Mono(false, false, false, false, true)},  // nothing shows
-      {0x88, true, 0, Mono(false, false, false, false, true)},
-      {0x1E, true, 0, Mono(true, false, false, false, false)},  // other colours: normal
-      {0x71, true, 0, Mono(false, false, false, false, false)},
+      {0x07, true, ColourDepth::None, Mono(false, false, false, false, false)},  // normal
+      {0x0F, true, ColourDepth::None, Mono(true, false, false, false, false)},   // bright
+      {0x70, true, ColourDepth::None, Mono(false, false, true, false, false)},   // reverse
+      {0xF0, true, ColourDepth::None, Mono(false, true, true, false, false)},    // reverse blinking
+      {0xF0, false, ColourDepth::None, Mono(false, false, true, false, false)},
+      {0x01, true, ColourDepth::None, Mono(false, false, false, true, false)},  // underline
+      {0x09, true, ColourDepth::None, Mono(true, false, false, true, false)},   // bright underline
+      {0x87, true, ColourDepth::None, Mono(false, true, false, false, false)},  // blinking
+      {0x00, true, ColourDepth::None, Mono(false, false, false, false, true)},  // nothing shows
+      {0x88, true, ColourDepth::None, Mono(false, false, false, false, true)},
+      {0x1E, true, ColourDepth::None,
+       Mono(true, false, false, false, false)},  // other colours: normal
+      {0x71, true, ColourDepth::None, Mono(false, false, false, false, false)},
   };
   for (const StyleCase& c : cases) {
     const CellStyle style = MonochromeStyleOf(c.Attr, c.BlinkEnabled);

@@ -1,0 +1,62 @@
+// Brings the terminal's screen to what the PC's text buffer holds with as
+// few bytes as it can: only cells that differ, attributes already in force
+// never again, a one-line scroll as one scroll and one line. It keeps its
+// own record of what the terminal shows; pure, so it is tested without one.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "host/terminal_caps.h"
+
+// The PC's screen as it is to be shown.
+struct Frame {
+  static constexpr int Columns = 80;
+  static constexpr int Rows = 25;
+  const uint8_t* Cells;  // character and attribute bytes, row by row
+  bool Monochrome;
+  bool BlinkEnabled;
+  int CursorColumn, CursorRow;  // 1-based
+  bool CursorVisible;
+};
+
+class TerminalPainter {
+ public:
+  // The terminal is Columns x Rows, at least the frame's size.
+  TerminalPainter(const TerminalCaps& caps, int columns, int rows);
+  // What the terminal shows is not known: the next Paint clears it first.
+  void Invalidate();
+  void Paint(const Frame& frame, std::string& out);
+
+ private:
+  struct Shown {
+    uint8_t Char;
+    CellStyle Style;
+  };
+  static constexpr int CellCount = Frame::Columns * Frame::Rows;
+
+  void Target(const Frame& frame);
+  void ClearScreen(std::string& out);
+  void ScrollIfItHelps(std::string& out);
+  void Scroll(int top, int bottom, bool up, std::string& out);
+  void PaintRow(int row, std::string& out);
+  void MoveTo(int column, int row, std::string& out);
+  void SetStyle(const CellStyle& style, std::string& out);
+  void SetCharset(bool lineDrawing, std::string& out);
+  void PutGlyph(uint8_t byte, std::string& out);
+  std::string ColourString(int32_t colour, bool foreground) const;
+  bool Same(int targetIndex, const Shown& shown) const;
+  Shown Blank() const;
+
+  const TerminalCaps& caps_;
+  int columns_, rows_;
+  bool valid_ = false;
+  Shown shown_[CellCount] = {};
+  Shown target_[CellCount] = {};
+  CellStyle style_;  // in force on the terminal
+  bool lineDrawing_ = false;
+  int column_ = -1, row_ = -1;              // the terminal's cursor, 0-based; -1 unknown
+  int cursorState_ = -1;                    // 1 shown, 0 hidden, -1 unknown
+  int regionTop_ = -1, regionBottom_ = -1;  // the scroll region; -1 unknown
+};
