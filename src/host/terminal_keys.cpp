@@ -79,34 +79,17 @@ struct FinalKey {
   NamedKey Key;
   uint8_t Modifiers = 0;
 };
+constexpr FinalKey SharedFinals[] = {
+    {'A', NamedKey::Up},   {'B', NamedKey::Down}, {'C', NamedKey::Right}, {'D', NamedKey::Left},
+    {'H', NamedKey::Home}, {'F', NamedKey::End},  {'P', NamedKey::F1},    {'Q', NamedKey::F2},
+    {'R', NamedKey::F3},   {'S', NamedKey::F4},
+};
 constexpr FinalKey CsiFinals[] = {
-    {'A', NamedKey::Up},
-    {'B', NamedKey::Down},
-    {'C', NamedKey::Right},
-    {'D', NamedKey::Left},
-    {'H', NamedKey::Home},
-    {'F', NamedKey::End},
-    {'P', NamedKey::F1},
-    {'Q', NamedKey::F2},
-    {'R', NamedKey::F3},
-    {'S', NamedKey::F4},
-    {'Z', NamedKey::BackTab},
-    {'a', NamedKey::Up, ModShift},
-    {'b', NamedKey::Down, ModShift},
-    {'c', NamedKey::Right, ModShift},
+    {'Z', NamedKey::BackTab},        {'a', NamedKey::Up, ModShift},
+    {'b', NamedKey::Down, ModShift}, {'c', NamedKey::Right, ModShift},
     {'d', NamedKey::Left, ModShift},
 };
 constexpr FinalKey Ss3Finals[] = {
-    {'A', NamedKey::Up},
-    {'B', NamedKey::Down},
-    {'C', NamedKey::Right},
-    {'D', NamedKey::Left},
-    {'H', NamedKey::Home},
-    {'F', NamedKey::End},
-    {'P', NamedKey::F1},
-    {'Q', NamedKey::F2},
-    {'R', NamedKey::F3},
-    {'S', NamedKey::F4},
     {'a', NamedKey::Up, ModCtrl},
     {'b', NamedKey::Down, ModCtrl},
     {'c', NamedKey::Right, ModCtrl},
@@ -186,6 +169,13 @@ auto Find(const Table& table, Match match) -> decltype(&table[0]) {
   return nullptr;
 }
 
+template <size_t N>
+const FinalKey* FinalKeyOf(const FinalKey (&own)[N], char final) {
+  const auto match = [&](const FinalKey& k) { return k.Final == final; };
+  const FinalKey* shared = Find(SharedFinals, match);
+  return shared != nullptr ? shared : Find(own, match);
+}
+
 uint8_t ScanOfChar(uint32_t ch) {
   for (const KeyRow& row : KeyRows) {
     for (size_t i = 0; i < row.Plain.size(); ++i)
@@ -252,7 +242,7 @@ uint16_t KeyOfCsi(std::string_view body, char final) {
     return PcKeyOfNamedKey(key->Key,
                            static_cast<uint8_t>(suffix->Char | ModifiersOfParameter(numbers[1])));
   }
-  const FinalKey* key = Find(CsiFinals, [&](const FinalKey& k) { return k.Final == final; });
+  const FinalKey* key = FinalKeyOf(CsiFinals, final);
   if (key == nullptr) return 0;
   // ESC [ 1 ; 5 B: the first number is always 1, the second the modifiers.
   const uint8_t modifiers = count == 2 ? ModifiersOfParameter(numbers[1]) : 0;
@@ -265,7 +255,7 @@ uint16_t KeyOfSs3(std::string_view body, char final) {
   if (!ReadParameters(body, numbers, count) || count > 1) return 0;
   if (const FinalChar* pad = Find(Ss3Keypad, [&](const FinalChar& f) { return f.Final == final; }))
     return PcKeyOfCharacter(static_cast<uint8_t>(pad->Char));
-  const FinalKey* key = Find(Ss3Finals, [&](const FinalKey& k) { return k.Final == final; });
+  const FinalKey* key = FinalKeyOf(Ss3Finals, final);
   if (key == nullptr) return 0;
   return PcKeyOfNamedKey(key->Key,
                          static_cast<uint8_t>(key->Modifiers | ModifiersOfParameter(numbers[0])));

@@ -74,10 +74,12 @@ PtySession::PtySession() {
 }
 
 PtySession::~PtySession() {
+  if (program_ > 0) kill(program_, SIGKILL);
   if (child_ > 0 && !ended_) {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
   }
+  if (foregroundPipe_ >= 0) close(foregroundPipe_);
   if (vterm_ != nullptr) vterm_free(vterm_);
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
@@ -87,35 +89,136 @@ void PtySession::ShowShellText(std::string_view text) {
   vterm_input_write(vterm_, text.data(), text.size());
 }
 
-void PtySession::Start(const std::string& program, const std::vector<std::string>& args,
-                       const std::vector<std::string>& settings) {
-  std::vector<std::string> environment;
+std::vector<char*> PtySession::Environment(std::vector<std::string>& storage,
+                                           const std::vector<std::string>& settings) const {
   for (char** entry = environ; *entry != nullptr; ++entry)
-    if (!SaysWhatTerminal(*entry)) environment.push_back(*entry);
-  environment.push_back("TERM=xterm-256color");
-  environment.push_back("LANG=C.UTF-8");
-  environment.push_back("LC_ALL=C.UTF-8");
-  environment.insert(environment.end(), settings.begin(), settings.end());
+    if (!SaysWhatTerminal(*entry)) storage.push_back(*entry);
+  for (const char* fallback : {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}) {
+    const std::string_view name(fallback, strchr(fallback, '=') - fallback + 1);
+    bool replaced = false;
+    for (const std::string& setting : settings) replaced = replaced || setting.starts_with(name);
+    if (!replaced) storage.push_back(fallback);
+  }
+  storage.insert(storage.end(), settings.begin(), settings.end());
   std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
+  for (std::string& entry : storage) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::vector<std::string> words{program};
+  return envp;
+}
+
+namespace {
+
+std::vector<char*> Words(std::vector<std::string>& words, const std::string& program,
+                         const std::vector<std::string>& args) {
+  words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
+void PtySession::Start(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& settings) {
+  std::vector<std::string> environment, words;
+  std::vector<char*> envp = Environment(environment, settings);
+  std::vector<char*> argv = Words(words, program, args);
 
   child_ = fork();
   if (child_ == 0) {
-    // The test's end is the program's end, whatever happens to the test.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    setsid();
-    ioctl(slave_, TIOCSCTTY, 0);
-    for (int fd = 0; fd <= 2; ++fd) dup2(slave_, fd);
-    if (slave_ > 2) close(slave_);
+    TakeTerminal();
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+}
+
+void PtySession::TakeTerminal() const {
+  // The test's end is the program's end, whatever happens to the test.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  setsid();
+  ioctl(slave_, TIOCSCTTY, 0);
+  for (int fd = 0; fd <= 2; ++fd) dup2(slave_, fd);
+  if (slave_ > 2) close(slave_);
+}
+
+void PtySession::StartAsJob(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& settings) {
+  std::vector<std::string> environment, words;
+  std::vector<char*> envp = Environment(environment, settings);
+  std::vector<char*> argv = Words(words, program, args);
+  int report[2], resume[2];
+  if (pipe2(report, O_CLOEXEC) != 0 || pipe2(resume, O_CLOEXEC) != 0) return;
+
+  child_ = fork();
+  if (child_ == 0) {
+    TakeTerminal();
+    signal(SIGTTOU, SIG_IGN);
+    const pid_t job = fork();
+    if (job == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      setpgid(0, 0);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    const ssize_t sent = write(report[1], &job, sizeof job);
+    (void)sent;
+    for (;;) {
+      int status = 0;
+      if (waitpid(job, &status, WUNTRACED) != job) _exit(126);
+      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+      if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        kill(getpid(), WTERMSIG(status));
+        _exit(125);
+      }
+      // Stopped: the shell has the terminal until the test says fg.
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      char go;
+      if (read(resume[0], &go, 1) != 1) _exit(124);
+      tcsetpgrp(STDIN_FILENO, job);
+      kill(-job, SIGCONT);
+    }
+  }
+  close(report[1]);
+  close(resume[0]);
+  foregroundPipe_ = resume[1];
+  pid_t job = -1;
+  if (read(report[0], &job, sizeof job) == sizeof job) program_ = job;
+  close(report[0]);
+}
+
+void PtySession::Foreground() {
+  const char go = 1;
+  const ssize_t sent = write(foregroundPipe_, &go, 1);
+  (void)sent;
+}
+
+bool PtySession::Stopped() const {
+  std::ifstream stat("/proc/" + std::to_string(Child()) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
+
+void PtySession::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size = {};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  SendToProgram(bytes.data(), bytes.size(), this);
 }
 
 void PtySession::SendToProgram(const char* bytes, size_t length, void* session) {
@@ -202,7 +305,7 @@ VTermScreenCell PtySession::CellAt(int column, int row) const {
 std::string PtySession::RowText(int row) const {
   std::string text;
   size_t kept = 0;
-  for (int column = 1; column <= Columns; ++column) {
+  for (int column = 1; column <= columns_; ++column) {
     const VTermScreenCell cell = CellAt(column, row);
     AppendUtf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
     if (cell.chars[0] != 0 && cell.chars[0] != ' ') kept = text.size();
@@ -218,7 +321,7 @@ struct termios PtySession::Modes() const {
 }
 
 long PtySession::CpuTicks() const {
-  std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+  std::ifstream stat("/proc/" + std::to_string(Child()) + "/stat");
   std::string line;
   std::getline(stat, line);
   // Fields after the command's name: state is the 3rd, utime the 14th.

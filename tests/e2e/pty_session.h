@@ -1,6 +1,6 @@
-// A program run in a pseudo-terminal of 80 x 25 whose output drives an
-// emulated terminal screen: the screen as the user sees it, and the
-// terminal's modes as the program leaves them. Every wait is bounded.
+// A program run in a pseudo-terminal (80 x 25 unless resized) whose output
+// drives an emulated terminal screen: the screen as the user sees it, and
+// the terminal's modes as the program leaves them. Every wait is bounded.
 #pragma once
 
 #include <sys/types.h>
@@ -27,9 +27,22 @@ class PtySession {
   // Text already on the screen, as a shell's prompt would be.
   void ShowShellText(std::string_view text);
   // Starts Program with Args under TERM=xterm-256color in a UTF-8 locale,
-  // with Settings ("NAME=value") added to its environment.
+  // with Settings ("NAME=value") added to its environment or replacing
+  // those defaults.
   void Start(const std::string& program, const std::vector<std::string>& args,
              const std::vector<std::string>& settings = {});
+  // The same, as a job of a stand-in shell with job control: the program
+  // runs in a process group of its own in the terminal's foreground, and
+  // when it stops the shell takes the terminal until Foreground.
+  void StartAsJob(const std::string& program, const std::vector<std::string>& args,
+                  const std::vector<std::string>& settings = {});
+  // The stand-in shell's fg: the job gets the terminal back and continues.
+  void Foreground();
+  // Whether the program is stopped (by Ctrl-Z or a stop signal).
+  bool Stopped() const;
+
+  // The terminal window changes size, as a user's dragging does.
+  void Resize(int columns, int rows);
 
   // Feeds the program's output to the screen until Done holds or the
   // timeout passes; whether Done held.
@@ -42,9 +55,12 @@ class PtySession {
   // Keys as the terminal sends them, in the modes the program set.
   void PressKey(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
   void TypeChar(uint32_t ch, VTermModifier modifiers = VTERM_MOD_NONE);
+  // Bytes as a terminal would send them, whatever its modes.
+  void Send(std::string_view bytes);
 
-  pid_t Child() const { return child_; }
-  // Row 1..25 as UTF-8 text with trailing blanks cut.
+  // The program (also when it runs as a job).
+  pid_t Child() const { return program_ > 0 ? program_ : child_; }
+  // Row 1.. as UTF-8 text with trailing blanks cut.
   std::string RowText(int row) const;
   VTermScreenCell CellAt(int column, int row) const;  // 1-based
   struct termios Modes() const;
@@ -62,9 +78,18 @@ class PtySession {
   static int NoteProperty(VTermProp property, VTermValue* value, void* session);
   static int NoteBell(void* session);
 
+  // In the child: the pseudo-terminal becomes its controlling terminal
+  // and its standard input, output and error.
+  void TakeTerminal() const;
+  std::vector<char*> Environment(std::vector<std::string>& storage,
+                                 const std::vector<std::string>& settings) const;
+
+  int columns_ = Columns, rows_ = Rows;
   int master_ = -1;
   int slave_ = -1;
   pid_t child_ = -1;
+  pid_t program_ = -1;  // when it runs as a job of child_
+  int foregroundPipe_ = -1;
   bool ended_ = false;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;

@@ -11,125 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "builder/program_file.h"
-#include "builder/program_image.h"
-#include "document/code_page.h"
+#include "e2e/expected_screen.h"
 #include "e2e/pty_session.h"
-#include "host/terminal_style.h"
 #include "support/pc_keys.h"
-#include "support/viewer_run.h"
 
 namespace {
 
 const std::string Program = SELFDOC_PROGRAM;
-// Generous: a sanitizer build on a busy machine starts slowly.
-constexpr int WaitMs = 10000;
 const std::string ShellText = "shell text\r\n$ selfdoc\r\n";
-
-DocumentBlock ProgramsDocument() {
-  std::vector<uint8_t> image;
-  std::string problem;
-  size_t offset = 0;
-  DocumentBlock block{};
-  if (!ReadWholeFile(Program, image, problem) || !LocateBlock(image, offset, problem)) {
-    ADD_FAILURE() << Program << ": " << problem;
-    return block;
-  }
-  std::memcpy(&block, image.data() + offset, sizeof block);
-  return block;
-}
-
-// A cell as the user sees it: colours as the terminal was told them,
-// DefaultColour for the terminal's own.
-struct Look {
-  uint32_t Glyph;
-  CellStyle Style;
-  // Of a blank only its background shows, unless it is reversed or
-  // underlined.
-  bool operator==(const Look& other) const {
-    if (Glyph == ' ' && other.Glyph == ' ')
-      return Style.Background == other.Style.Background && Style.Reverse == other.Style.Reverse &&
-             Style.Underline == other.Style.Underline;
-    return Glyph == other.Glyph && Style == other.Style;
-  }
-};
-
-std::string Describe(const Look& look) {
-  std::ostringstream text;
-  const CellStyle& s = look.Style;
-  text << "U+" << std::hex << look.Glyph << std::dec << " fg " << s.Foreground << " bg "
-       << s.Background << (s.Bold ? " bold" : "") << (s.Blink ? " blink" : "")
-       << (s.Reverse ? " reverse" : "") << (s.Underline ? " underline" : "");
-  return text.str();
-}
-
-// How the terminal shows a PC cell, in the terminal's colour depth: the
-// colour rules themselves are tested on their own.
-Look ExpectedLook(Cell cell, DisplayKind kind, bool blinkEnabled, ColourDepth depth) {
-  CellStyle style = kind == DisplayKind::Monochrome ? MonochromeStyleOf(cell.Attr, blinkEnabled)
-                                                    : ColourStyleOf(cell.Attr, blinkEnabled, depth);
-  if (style.Hidden) return Look{' ', CellStyle{}};
-  return Look{GlyphOfByte[cell.Char], style};
-}
-
-int32_t ColourNumber(const VTermColor& colour, bool isDefault) {
-  if (isDefault) return DefaultColour;
-  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return DirectColour | (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
-}
-
-Look ShownLook(const VTermScreenCell& cell) {
-  CellStyle style;
-  style.Foreground = ColourNumber(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
-  style.Background = ColourNumber(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
-  style.Bold = cell.attrs.bold != 0;
-  style.Blink = cell.attrs.blink != 0;
-  style.Reverse = cell.attrs.reverse != 0;
-  style.Underline = cell.attrs.underline != 0;
-  return Look{cell.chars[0] == 0 ? ' ' : cell.chars[0], style};
-}
-
-// Where the terminal's screen or cursor differs from the PC's; empty when
-// they agree.
-std::string Differences(const PtySession& terminal, const Machine& pc,
-                        ColourDepth depth = ColourDepth::Palette256) {
-  std::ostringstream report;
-  int count = 0;
-  for (int row = 1; row <= Machine::Rows; ++row) {
-    for (int column = 1; column <= Machine::Columns; ++column) {
-      const Look expected =
-          ExpectedLook(pc.CellAt(column, row), pc.Kind(), pc.BlinkEnabled(), depth);
-      const Look shown = ShownLook(terminal.CellAt(column, row));
-      if (expected == shown || ++count > 5) continue;
-      report << "row " << row << " column " << column << ": expected " << Describe(expected)
-             << ", shown " << Describe(shown) << "\n";
-    }
-  }
-  if (count > 5) report << count << " cells differ\n";
-  const VTermPos cursor = terminal.CursorPos();
-  if (pc.CursorVisible() != terminal.CursorVisible() ||
-      (pc.CursorVisible() && (cursor.col != pc.CursorColumn() || cursor.row != pc.CursorRow())))
-    report << "cursor: expected " << (pc.CursorVisible() ? "visible" : "hidden") << " at column "
-           << pc.CursorColumn() << " row " << pc.CursorRow() << ", shown "
-           << (terminal.CursorVisible() ? "visible" : "hidden") << " at column " << cursor.col
-           << " row " << cursor.row << "\n";
-  return report.str();
-}
-
-// Runs the document in-process with Keys and gives the screen it leaves.
-struct ExpectedScreen {
-  explicit ExpectedScreen(std::vector<uint16_t> keys = {}, DisplayKind kind = DisplayKind::EgaVga)
-      : Run(ProgramsDocument(), kind) {
-    for (uint16_t key : keys) Run.Keys().Press(key);
-    EXPECT_EQ(Run.Start(), -1) << "the program ended instead of waiting";
-  }
-  Machine& PC() { return Run.PC(); }
-  ViewerRun Run;
-};
-
-bool WaitForScreen(PtySession& terminal, ExpectedScreen& expected) {
-  return terminal.WaitUntil([&] { return Differences(terminal, expected.PC()).empty(); }, WaitMs);
-}
 
 bool InShellModes(const struct termios& modes) {
   return (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0;
@@ -150,7 +39,7 @@ TEST(TerminalSession, ShowsThePcScreenAndGivesTheTerminalBack) {
   PtySession terminal;
   terminal.ShowShellText(ShellText);
   terminal.Start(Program, {});
-  ExpectedScreen first;
+  ExpectedScreen first(Program, {});
   ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
 
   const std::string status = terminal.RowText(25);
@@ -166,7 +55,7 @@ TEST(TerminalSession, ShowsThePcScreenAndGivesTheTerminalBack) {
   terminal.Pump(1000);
   EXPECT_LT(terminal.CpuTicks() - ticksBefore, 20) << "clock ticks spent in a second of waiting";
 
-  ExpectedScreen scrolled({KeyDown});
+  ExpectedScreen scrolled(Program, {KeyDown});
   terminal.PressKey(VTERM_KEY_DOWN);
   ASSERT_TRUE(WaitForScreen(terminal, scrolled)) << Differences(terminal, scrolled.PC());
 
@@ -181,7 +70,7 @@ TEST(TerminalSession, ShowsThePcScreenAndGivesTheTerminalBack) {
 TEST(TerminalSession, NoColourShowsTheMonochromeScreen) {
   PtySession terminal;
   terminal.Start(Program, {}, {"NO_COLOR=1"});
-  ExpectedScreen first({}, DisplayKind::Monochrome);
+  ExpectedScreen first(Program, {}, DisplayKind::Monochrome);
   EXPECT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
 }
 
@@ -221,13 +110,13 @@ TEST(TerminalSession, KeysArriveAsThePcKeyboardSendsThem) {
        },
        {KeyPgDn, KeyUp}},
   };
-  ExpectedScreen first;
+  ExpectedScreen first(Program, {});
   for (const KeyCase& c : cases) {
     PtySession terminal;
     terminal.Start(Program, {});
     ASSERT_TRUE(WaitForScreen(terminal, first))
         << c.Name << ": " << Differences(terminal, first.PC());
-    ExpectedScreen after(c.PcKeys);
+    ExpectedScreen after(Program, c.PcKeys);
     c.Send(terminal);
     EXPECT_TRUE(WaitForScreen(terminal, after)) << c.Name << ":\n"
                                                 << Differences(terminal, after.PC());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "document/code_page.h"
+#include "e2e/terminal_look.h"
 
 namespace {
 
@@ -92,43 +92,20 @@ class EmulatedTerminal {
   VTermScreen* screen_;
 };
 
-int32_t ColourOf(const VTermColor& colour, bool isDefault) {
-  if (isDefault) return DefaultColour;
-  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return DirectColour | (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
-}
-
 // Where the emulated screen differs from the PC's; empty when they agree.
-// Of a blank only its background (or its reversal, or underline) shows.
 std::string Differences(const EmulatedTerminal& terminal, const Screen& pc, ColourDepth depth) {
   std::ostringstream report;
   int shown = 0;
   for (int row = 1; row <= Rows; ++row) {
     for (int column = 1; column <= Columns; ++column) {
       const int i = (row - 1) * Columns + column - 1;
-      const uint8_t ch = pc.Bytes[2 * i], attr = pc.Bytes[2 * i + 1];
-      CellStyle want =
-          pc.Monochrome ? MonochromeStyleOf(attr, false) : ColourStyleOf(attr, false, depth);
-      uint32_t glyph = want.Hidden ? ' ' : GlyphOfByte[ch];
-      if (want.Hidden) want = CellStyle{};
-      const VTermScreenCell cell = terminal.CellAt(column, row);
-      CellStyle got;
-      got.Foreground = ColourOf(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
-      got.Background = ColourOf(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
-      got.Bold = cell.attrs.bold != 0;
-      got.Blink = cell.attrs.blink != 0;
-      got.Reverse = cell.attrs.reverse != 0;
-      got.Underline = cell.attrs.underline != 0;
-      const uint32_t gotGlyph = cell.chars[0] == 0 ? ' ' : cell.chars[0];
-      bool same = glyph == gotGlyph && want == got;
-      if (glyph == ' ' && gotGlyph == ' ')
-        same = want.Background == got.Background && want.Reverse == got.Reverse &&
-               want.Underline == got.Underline;
+      const Look want =
+          ExpectedLook(pc.Bytes[2 * i], pc.Bytes[2 * i + 1], pc.Monochrome, false, depth);
+      const Look got = ShownLook(terminal.CellAt(column, row));
+      const bool same = want == got;
       if (same || ++shown > 5) continue;
-      report << "row " << row << " column " << column << ": expected U+" << std::hex << glyph
-             << " fg " << want.Foreground << " bg " << want.Background << (want.Bold ? " bold" : "")
-             << ", shown U+" << gotGlyph << " fg " << got.Foreground << " bg " << got.Background
-             << (got.Bold ? " bold" : "") << std::dec << "\n";
+      report << "row " << row << " column " << column << ": expected " << Describe(want)
+             << ", shown " << Describe(got) << "\n";
     }
   }
   return report.str();
@@ -184,25 +161,23 @@ TEST(TerminalPainter, SendsOnlyWhatChanged) {
   const TerminalCaps caps = CapsOf("xterm-256color");
   TerminalPainter painter(caps, Columns, Rows);
   EmulatedTerminal terminal;
-  std::string out;
+  // The bytes of one presentation, which must bring the screen to Pc.
+  const auto paint = [&](const Screen& pc) {
+    std::string out;
+    painter.Paint(pc.AsFrame(), out);
+    terminal.Play(out);
+    EXPECT_EQ(Differences(terminal, pc, caps.Depth), "");
+    return out;
+  };
   Screen pc = Page(1);
-  painter.Paint(pc.AsFrame(), out);
-  terminal.Play(out);
-  const size_t firstScreen = out.size();
-
-  // The same screen again: nothing at all.
-  out.clear();
-  painter.Paint(pc.AsFrame(), out);
-  EXPECT_EQ(out, "");
+  const size_t firstScreen = paint(pc).size();
+  EXPECT_EQ(paint(pc), "") << "the same screen again";
 
   // One line down: one scroll and one line, then the status number.
   pc.ScrollUp(2, 24, 0x1E);
   pc.Write(3, 24, 0x1E, "line 24 of the text");
   pc.Write(22, 25, 0x30, "24");
-  out.clear();
-  painter.Paint(pc.AsFrame(), out);
-  terminal.Play(out);
-  EXPECT_EQ(Differences(terminal, pc, caps.Depth), "");
+  std::string out = paint(pc);
   EXPECT_LT(out.size(), 90u) << out;
   EXPECT_NE(out.find("line 24 of the text"), std::string::npos);
   EXPECT_EQ(out.find("line 23"), std::string::npos) << "a row that only moved was drawn again";
@@ -212,28 +187,17 @@ TEST(TerminalPainter, SendsOnlyWhatChanged) {
   pc.ScrollDown(2, 24, 0x1E);
   pc.Write(3, 2, 0x1E, "line 1 of the text");
   pc.Write(22, 25, 0x30, "23");
-  out.clear();
-  painter.Paint(pc.AsFrame(), out);
-  terminal.Play(out);
-  EXPECT_EQ(Differences(terminal, pc, caps.Depth), "");
+  out = paint(pc);
   EXPECT_LT(out.size(), 80u) << out;
   EXPECT_EQ(out.find("\x1b[2;24r"), std::string::npos) << "the scroll region was set again";
 
   // The status number alone: a move and two digits, its colours in force.
   pc.Write(22, 25, 0x30, "99");
-  out.clear();
-  painter.Paint(pc.AsFrame(), out);
-  terminal.Play(out);
-  EXPECT_EQ(Differences(terminal, pc, caps.Depth), "");
+  out = paint(pc);
   EXPECT_LE(out.size(), 12u) << out;
 
   // A new page costs less than the first screen.
-  Screen next = Page(24);
-  out.clear();
-  painter.Paint(next.AsFrame(), out);
-  terminal.Play(out);
-  EXPECT_EQ(Differences(terminal, next, caps.Depth), "");
-  EXPECT_LT(out.size(), firstScreen);
+  EXPECT_LT(paint(Page(24)).size(), firstScreen);
 }
 
 TEST(TerminalPainter, TheCursorAndALargerTerminal) {
