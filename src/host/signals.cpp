@@ -74,7 +74,7 @@ void SetEmergencyRestore(const char* bytes, size_t length, const struct termios*
   RestoreLength = 0;
   HaveRestoreModes = 0;
   if (length > sizeof RestoreBytes) length = sizeof RestoreBytes;
-  memcpy(RestoreBytes, bytes, length);
+  if (length > 0) memcpy(RestoreBytes, bytes, length);
   if (modes != nullptr) RestoreModes = *modes;
   HaveRestoreModes = modes != nullptr ? 1 : 0;
   RestoreLength = static_cast<sig_atomic_t>(length);

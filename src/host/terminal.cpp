@@ -89,19 +89,15 @@ void Terminal::Start() {
   const char* name = getenv("TERM");
   if (name == nullptr || name[0] == '\0')
     throw TerminalUnavailable{"selfdoc: TERM is not set, so the terminal is not known"};
-  if (!UseTerminalEntry(name, STDOUT_FILENO))
-    throw TerminalUnavailable{std::string("selfdoc: the terminal \"") + name + "\" is not known"};
   const bool utf8 = LocaleReadsUtf8();
-  caps_ = ReadTerminalCaps(utf8, TakesDirectColour());
+  if (!ReadTerminalCaps(name, STDOUT_FILENO, utf8, TakesDirectColour(), caps_))
+    throw TerminalUnavailable{std::string("selfdoc: the terminal \"") + name + "\" is not known"};
   if (caps_.MoveTo.empty() || caps_.Clear.empty())
     throw TerminalUnavailable{std::string("selfdoc: the terminal \"") + name +
                               "\" cannot place its cursor"};
   decoder_ = KeyDecoder(utf8);
-  for (const std::string& capability : KeyCapabilityNames()) {
-    const char* sequence = tigetstr(capability.c_str());
-    if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1))
-      decoder_.Learn(sequence, PcKeyOfCapability(capability));
-  }
+  for (const TerminalCaps::KeyString& key : caps_.Keys)
+    decoder_.Learn(key.Sequence, PcKeyOfCapability(key.Name));
   if (tcgetattr(STDIN_FILENO, &saved_) != 0)
     throw TerminalUnavailable{std::string("selfdoc: the terminal's modes: ") + strerror(errno)};
   started_ = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "host/terminal_keys.h"
+
 // Last: curses defines macros that clash with names in the standard headers.
 #include <curses.h>
 #include <term.h>
@@ -32,14 +34,11 @@ bool FlagCap(const char* name) {
 
 }  // namespace
 
-bool UseTerminalEntry(const char* name, int fd) {
+bool ReadTerminalCaps(const char* name, int fd, bool utf8, bool direct, TerminalCaps& caps) {
   // With an error out-value, an unknown terminal is reported, not fatal.
   int error = 0;
-  return setupterm(name, fd, &error) == OK;
-}
-
-TerminalCaps ReadTerminalCaps(bool utf8, bool direct) {
-  TerminalCaps caps;
+  if (setupterm(name, fd, &error) != OK) return false;
+  caps = TerminalCaps{};
   caps.MoveTo = StringCap("cup");
   caps.RightBy = StringCap("cuf");
   caps.ScrollRegion = StringCap("csr");
@@ -78,7 +77,13 @@ TerminalCaps ReadTerminalCaps(bool utf8, bool direct) {
   caps.Depth = caps.Foreground.empty() || caps.Background.empty() ? ColourDepth::None
                                                                   : DepthOf(colours, direct);
   caps.Utf8 = utf8;
-  return caps;
+  for (const std::string& key : KeyCapabilityNames()) {
+    const std::string sequence = StringCap(key.c_str());
+    if (!sequence.empty()) caps.Keys.push_back({key, sequence});
+  }
+  // Everything is copied out: the entry itself is not needed again.
+  del_curterm(cur_term);
+  return true;
 }
 
 std::string Format(const std::string& capability, int first, int second) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/terminal_style.h"
 
@@ -24,13 +25,16 @@ struct TerminalCaps {
   bool WrapPending = true;
   ColourDepth Depth = ColourDepth::None;
   bool Utf8 = true;
+  // The key capabilities that the entry has: name and sequence.
+  struct KeyString {
+    std::string Name, Sequence;
+  };
+  std::vector<KeyString> Keys;
 };
 
-// Makes the terminfo entry of terminal Name current, for a terminal on
-// descriptor Fd; false when the entry is not known.
-bool UseTerminalEntry(const char* name, int fd);
-// Reads the entry that UseTerminalEntry made current. Utf8: the locale's; Direct:
-// the terminal takes colours by their red, green and blue.
-TerminalCaps ReadTerminalCaps(bool utf8, bool direct);
+// Reads the terminfo entry of terminal Name (for a terminal on descriptor
+// Fd) into Caps; false when the entry is not known. Utf8: the locale's;
+// Direct: the terminal takes colours by their red, green and blue.
+bool ReadTerminalCaps(const char* name, int fd, bool utf8, bool direct, TerminalCaps& caps);
 // A parameterised string with its numbers filled in.
 std::string Format(const std::string& capability, int first, int second = 0);

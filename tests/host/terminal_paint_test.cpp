@@ -18,8 +18,9 @@ constexpr int Columns = Frame::Columns;
 constexpr int Rows = Frame::Rows;
 
 TerminalCaps CapsOf(const char* name, bool utf8 = true, bool direct = false) {
-  EXPECT_TRUE(UseTerminalEntry(name, 1)) << name;
-  return ReadTerminalCaps(utf8, direct);
+  TerminalCaps caps;
+  EXPECT_TRUE(ReadTerminalCaps(name, 1, utf8, direct, caps)) << name;
+  return caps;
 }
 
 // The PC's screen: every cell a character and an attribute.
