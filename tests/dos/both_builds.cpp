@@ -98,6 +98,17 @@ Outcome OnEmulatedDos(const Scenario& scenario) {
   return Observe(run, scenario, dir);
 }
 
+bool Showed(const Outcome& outcome, const std::string& text) {
+  for (const std::vector<Cell>& screen : outcome.Screens)
+    for (int row = 0; row < Machine::Rows; ++row) {
+      std::string line;
+      for (int column = 0; column < Machine::Columns; ++column)
+        line += static_cast<char>(screen[row * Machine::Columns + column].Char);
+      if (line.find(text) != std::string::npos) return true;
+    }
+  return false;
+}
+
 ::testing::AssertionResult SameOutcome(const Outcome& pc, const Outcome& dos) {
   if (pc.ExitCode != dos.ExitCode)
     return ::testing::AssertionFailure()

@@ -26,6 +26,9 @@ struct Scenario {
   std::optional<std::string> Printer;
   // Files in the run's folder before it starts.
   std::map<std::string, std::string> Files;
+  // Text that some screen of the run must show, so that the scenario is
+  // known to reach what it is about.
+  std::string Shows;
 };
 
 // Everything a run leaves that a user could see or keep.
@@ -43,6 +46,9 @@ struct Outcome {
 
 Outcome OnStandInPc(const Scenario& scenario);
 Outcome OnEmulatedDos(const Scenario& scenario);
+
+// Whether some screen of the run showed Text on one of its rows.
+bool Showed(const Outcome& outcome, const std::string& text);
 
 // Both outcomes alike in every part; the message names the first difference.
 ::testing::AssertionResult SameOutcome(const Outcome& pc, const Outcome& dos);

@@ -42,11 +42,12 @@ const std::string Styled =
     "bold\x04 \x05under\x06 \x10ital\x11\tafter a tab\r2 \x0F"
     "1 linked\r";
 
-Scenario Case(std::string name, const std::string& text, KeyScript keys) {
+Scenario Case(std::string name, const std::string& text, KeyScript keys, std::string shows) {
   Scenario s;
   s.Name = std::move(name);
   s.Block = MakeBlock(text);
   s.Keys = std::move(keys);
+  s.Shows = std::move(shows);
   return s;
 }
 
@@ -54,59 +55,70 @@ void ExpectSame(const Scenario& scenario) {
   SCOPED_TRACE(scenario.Name);
   const Outcome pc = OnStandInPc(scenario);
   const Outcome dos = OnEmulatedDos(scenario);
+  EXPECT_TRUE(Showed(pc, scenario.Shows)) << "never shown: " << scenario.Shows;
   EXPECT_TRUE(SameOutcome(pc, dos));
 }
 
 TEST(BothBuilds, MoveAlikeAtBothEnds) {
   const Scenario cases[] = {
-      Case("first page and status row", Numbered, {}),
+      Case("first page and status row", Numbered, {}, "More.."),
       Case("down and up past the top", Numbered,
-           Presses({KeyDown, KeyDown, KeyDown, KeyUp, KeyUp, KeyUp, KeyUp})),
+           Presses({KeyDown, KeyDown, KeyDown, KeyUp, KeyUp, KeyUp, KeyUp}), "Line 26"),
       Case("paging to the end and past it", Numbered,
-           Presses({KeyPgDn, KeyPgDn, KeyPgDn, KeyDown, KeyEnd, KeyPgDn, KeyDown})),
+           Presses({KeyPgDn, KeyPgDn, KeyPgDn, KeyDown, KeyEnd, KeyPgDn, KeyDown}), "End"),
       Case("home, page up at the top, space", Numbered,
-           Presses({KeyEnd, KeyHome, KeyPgUp, KeySpace, KeyUp})),
-      Case("a document without a title", NumberedLines(30), Presses({KeyPgDn, KeyUp})),
-      Case("Esc ends the program", Numbered, Presses({KeyPgDn, KeyEsc})),
+           Presses({KeyEnd, KeyHome, KeyPgUp, KeySpace, KeyUp}), "Line 60"),
+      Case("a document without a title", NumberedLines(30), Presses({KeyPgDn, KeyUp}), "Line 30"),
+      Case("Esc ends the program", Numbered, Presses({KeyPgDn, KeyEsc}), "Line 44"),
   };
   for (const Scenario& s : cases) ExpectSame(s);
 }
 
 TEST(BothBuilds, TakeTheColourParameterAlike) {
-  for (const char* param : {"5", "18", "19", "abc", "-1"}) {
-    Scenario s = Case(std::string("parameter ") + param, Numbered, Presses({KeyEsc}));
+  const struct {
+    const char* Param;
+    const char* Shows;
+  } params[] = {{"5", "Line 23"},
+                {"18", "Line 23"},
+                {"19", "Valid colours 0..18"},
+                {"abc", "Valid colours 0..18"},
+                {"-1", "Valid colours 0..18"}};
+  for (const auto& [param, shows] : params) {
+    Scenario s = Case(std::string("parameter ") + param, Numbered, Presses({KeyEsc}), shows);
     s.Params = {param};
     ExpectSame(s);
   }
-  Scenario two = Case("two parameters are ignored", Numbered, {});
+  Scenario two = Case("two parameters are ignored", Numbered, {}, "Numbered lines");
   two.Params = {"3", "4"};
   ExpectSame(two);
-  Scenario mono = Case("monochrome takes scheme 0", Numbered, Presses({KeyDown, KeyEsc}));
+  Scenario mono =
+      Case("monochrome takes scheme 0", Numbered, Presses({KeyDown, KeyEsc}), "Line 24");
   mono.Kind = DisplayKind::Monochrome;
   ExpectSame(mono);
 }
 
 TEST(BothBuilds, FollowLinksMenusAndFindsAlike) {
   const Scenario cases[] = {
-      Case("a link", Linked, Presses({'4'})),
+      Case("a link", Linked, Presses({'4'}), "L40"),
       Case("a link that names no line",
            Linked + "x 7\x0F"
                     "900\r",
-           Presses({KeyEnd, '7'})),
-      Case("a menu pick and the menu", Linked, Presses({KeyAltDigit(1), KeyAltDigit(0)})),
+           Presses({KeyEnd, '7'}), "Invalid line number"),
+      Case("a menu pick and the menu", Linked, Presses({KeyAltDigit(1), KeyAltDigit(0)}), "L50"),
       Case("a find with its highlight", Numbered,
-           Then(Presses({'f'}), Then(Typing("line 42"), Presses({KeyEnter})))),
+           Then(Presses({'f'}), Then(Typing("line 42"), Presses({KeyEnter}))), "Line 42"),
       Case("a find and a repeat", Numbered,
-           Then(Presses({'f'}), Then(Typing("ne 1"), Presses({KeyEnter, 'r', 'r'})))),
-      Case("NOT FOUND", Numbered, Then(Presses({'f'}), Then(Typing("zzz"), Presses({KeyEnter})))),
-      Case("styled text", Styled, Presses({KeyDown})),
+           Then(Presses({'f'}), Then(Typing("ne 1"), Presses({KeyEnter, 'r', 'r'}))), "Line 11"),
+      Case("NOT FOUND", Numbered, Then(Presses({'f'}), Then(Typing("zzz"), Presses({KeyEnter}))),
+           "NOT FOUND"),
+      Case("styled text", Styled, Presses({KeyDown}), "plain bold under ital"),
   };
   for (const Scenario& s : cases) ExpectSame(s);
 }
 
 TEST(BothBuilds, ShowTheHelpBoxAlike) {
   for (const DisplayKind kind : {DisplayKind::EgaVga, DisplayKind::Cga, DisplayKind::Monochrome}) {
-    Scenario s = Case("help box", Numbered, Presses({KeyPgDn, KeyF1}));
+    Scenario s = Case("help box", Numbered, Presses({KeyPgDn, KeyF1}), "- Help -");
     s.Kind = kind;
     ExpectSame(s);
     s.Keys = Presses({KeyF1, KeyDown, KeyEsc});
@@ -121,24 +133,29 @@ TEST(BothBuilds, PrintAndWriteFilesAlike) {
   };
   const std::string longDoc = "fLong\r" + NumberedLines(130);
   const Scenario cases[] = {
-      Case("the screen to a file with style bytes", Styled, toFile("OUT.TXT", 's', 'y')),
-      Case("the whole document to a file without them", Styled, toFile("OUT.TXT", 'w', 'n')),
+      Case("the screen to a file with style bytes", Styled, toFile("OUT.TXT", 's', 'y'),
+           "Send special style characters"),
+      Case("the whole document to a file without them", Styled, toFile("OUT.TXT", 'w', 'n'),
+           "SENDING TO FILE"),
       Case("the whole document with Epson codes and a pause", longDoc,
            Then(Presses({'p', 'p', 'w'}),
-                Then(Typing("20"), Presses({KeyEnter, 'y', 'y', KeySpace, KeySpace, KeyEsc})))),
+                Then(Typing("20"), Presses({KeyEnter, 'y', 'y', 'y', 'y', 'n'}))),
+           "Continue with next page"),
       Case("the whole document without codes", longDoc,
-           Presses({'p', 'p', 'w', KeyEnter, 'n', 'n'})),
+           Presses({'p', 'p', 'w', KeyEnter, 'n', 'n'}), "PRINTING"),
   };
   for (const Scenario& s : cases) ExpectSame(s);
 
-  Scenario notReady = Case("a printer that is not ready", Styled, Presses({'p', 'p', 'w'}));
+  Scenario notReady =
+      Case("a printer that is not ready", Styled, Presses({'p', 'p', 'w'}), "PRINTER NOT READY");
   notReady.Printer = "";
   ExpectSame(notReady);
 
   for (const char answer : {'n', 'y'}) {
     Scenario existing =
         Case(std::string("an existing file, answer ") + answer, Styled,
-             Then(toFile("OLD.TXT", 'w', 'y'), Presses({PlainKey(static_cast<uint8_t>(answer))})));
+             Then(toFile("OLD.TXT", 'w', 'y'), Presses({PlainKey(static_cast<uint8_t>(answer))})),
+             "File already exists");
     existing.Files = {{"OLD.TXT", "kept as it was"}};
     ExpectSame(existing);
   }

@@ -153,7 +153,7 @@ void ComMachine::Stop(const std::string& fault) {
 int ComMachine::Run(const std::vector<std::string>& params) {
   uc_engine*& uc = emu_->Uc;
   if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc) != UC_ERR_OK) {
-    ADD_FAILURE() << "no emulator";
+    fault_ = "no emulator";
     return -2;
   }
   uc_mem_map(uc, 0, MemorySize, UC_PROT_ALL);
@@ -214,11 +214,7 @@ int ComMachine::Run(const std::vector<std::string>& params) {
   if (err != UC_ERR_OK && fault_.empty()) fault_ = std::string("emulator: ") + uc_strerror(err);
   if (fault_.empty() && !ended_)
     fault_ = "the program neither ended nor waited (a hang, or a return)";
-  if (!fault_.empty()) {
-    ADD_FAILURE() << "the DOS program faulted: " << fault_;
-    return -2;
-  }
-  return exitCode_;
+  return fault_.empty() ? exitCode_ : -2;
 }
 
 void ComMachine::ScreenToPc() {

@@ -43,6 +43,7 @@ class ComMachine {
 
   // Runs the program until it ends (its exit code), waits for a key the
   // script does not have (-1), or faults (-2, with Fault() saying why).
+  // Once only.
   int Run(const std::vector<std::string>& params);
   const std::string& Fault() const { return fault_; }
 

@@ -1,5 +1,7 @@
 #include "dos/com_run.h"
 
+#include <gtest/gtest.h>
+
 ComRun::ComRun(const DocumentBlock& block, DisplayKind kind)
     : ComRun(WithDocument(BuiltProgram(), block), kind) {}
 
@@ -10,7 +12,9 @@ ComRun::ComRun(ComProgram program, DisplayKind kind)
 }
 
 int ComRun::Start(std::vector<std::string> params) {
-  return cpu_->Run(params);
+  const int code = cpu_->Run(params);
+  if (!cpu_->Fault().empty()) ADD_FAILURE() << "the DOS program faulted: " << cpu_->Fault();
+  return code;
 }
 
 std::string ComRun::RowTrimmed(int row) const {

@@ -1,0 +1,63 @@
+// The emulated machine itself: a program that does what no DOS program of
+// ours should is stopped with a reason, and one that ends properly is not.
+#include "dos/com_machine.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_keys.h"
+
+namespace {
+
+// A few bytes of 16-bit code at 0x100, its data taken to end at 0x8000.
+ComProgram Tiny(std::vector<uint8_t> code) {
+  ComProgram program;
+  program.Image = std::move(code);
+  program.DataEnd = 0x8000;
+  program.BusyAddress = 0x100;
+  return program;
+}
+
+TEST(ComMachine, StopsAProgramThatOverstepsWithTheReason) {
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Code;
+    std::string Fault;
+  } cases[] = {
+      {"a BIOS disk call", {0xCD, 0x13}, "unexpected interrupt 0x13"},
+      {"a DOS call it does not make", {0xB4, 0x09, 0xCD, 0x21}, "unexpected DOS call AX 0x9"},
+      {"an unknown video function", {0xB4, 0x4F, 0xCD, 0x10}, "unexpected interrupt 0x10"},
+      {"the keyboard port", {0xE4, 0x60}, "unexpected read of port 0x60"},
+      {"a port write", {0xE6, 0x80}, "unexpected write to port 0x80"},
+      // xor ax,ax; mov es,ax; mov [es:0],ax
+      {"the interrupt vectors",
+       {0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xA3, 0x00, 0x00},
+       "a write outside the program and the screen at 0x0"},
+      // mov sp,0x8210; push ax; jmp back to the push
+      {"a stack into the data", {0xBC, 0x10, 0x82, 0x50, 0xEB, 0xFD}, "the stack came within"},
+      {"a return to the prefix", {0xC3}, "the program neither ended nor waited"},
+      {"an invalid instruction", {0x0F, 0xFF}, "emulator: Invalid instruction"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScriptedKeys keys;
+    FakeClock clock;
+    Machine pc(DisplayKind::EgaVga, keys, clock);
+    ComMachine cpu(pc, Tiny(c.Code));
+    EXPECT_EQ(cpu.Run({}), -2);
+    EXPECT_EQ(cpu.Fault().rfind(c.Fault, 0), 0u) << cpu.Fault();
+  }
+}
+
+TEST(ComMachine, EndsAProgramThatHaltsWithItsCode) {
+  ScriptedKeys keys;
+  FakeClock clock;
+  Machine pc(DisplayKind::Monochrome, keys, clock);
+  // mov ax,0xB000; mov es,ax; mov word [es:0],0x0741; mov ax,0x4C03; int 21h
+  ComMachine cpu(pc, Tiny({0xB8, 0x00, 0xB0, 0x8E, 0xC0, 0x26, 0xC7, 0x06, 0x00, 0x00, 0x41, 0x07,
+                           0xB8, 0x03, 0x4C, 0xCD, 0x21}));
+  EXPECT_EQ(cpu.Run({}), 3);
+  EXPECT_EQ(cpu.Fault(), "");
+  EXPECT_EQ(pc.CellAt(1, 1), (Cell{'A', 0x07}));
+}
+
+}  // namespace
