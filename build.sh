@@ -7,7 +7,8 @@ dir=${1:-build}
 shift || true
 
 packages=(cmake make g++ g++-multilib clang pkg-config libncurses-dev libgtest-dev libgmock-dev
-  libvterm-dev libbenchmark-dev ncurses-base libunicorn-dev dosbox xvfb xauth xdotool)
+  libvterm-dev libbenchmark-dev ncurses-base libunicorn-dev dosbox xvfb xauth xdotool
+  emscripten node-acorn nodejs gzip console-data chromium)
 # Scripts that need more (the fuzz run: clang) name it here.
 read -r -a extra <<<"${SELFDOC_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -12,6 +12,7 @@
 #include "builder/preview.h"
 #include "builder/program_file.h"
 #include "builder/program_image.h"
+#include "builder/web_page.h"
 #include "document/document_block.h"
 
 namespace {
@@ -33,7 +34,7 @@ selfdoc viewer with the document inside it.
       --allow WHAT    with --plain: what the reader may print to:
                       none (the default), printer, or file (printer or file)
       --stub FILE     copy this viewer instead of the installed one
-      --target T      host (the default) or dos: which installed viewer
+      --target T      host (the default), dos or web: which installed viewer
   -q, --quiet         no summary line
   -h, --help          show this help and exit
 
@@ -129,8 +130,8 @@ Options ParseOptions(const std::vector<std::string>& args, std::ostream& out, bo
     }
   }
   if (o.Actions > 1) throw UsageError{"--check, --run and --extract exclude each other"};
-  if (o.Target != "host" && o.Target != "dos")
-    throw UsageError{"--target takes host or dos, not \"" + o.Target + "\""};
+  if (o.Target != "host" && o.Target != "dos" && o.Target != "web")
+    throw UsageError{"--target takes host, dos or web, not \"" + o.Target + "\""};
   if ((o.Title || o.Flag) && !o.Plain)
     throw UsageError{"--title and --allow go with --plain; a source sets them with {title}"};
   const bool needsOne = o.Action != Mode::Run;
@@ -195,7 +196,13 @@ class Packer {
       return true;
     }
     std::vector<std::string> candidates;
-    if (o_.Target == "dos") {
+    if (o_.Target == "web") {
+      if (!places_.ProgramFolder.empty()) {
+        candidates.push_back(places_.ProgramFolder + "/selfdoc.html");
+        candidates.push_back(places_.ProgramFolder + "/../share/selfdoc/selfdoc.html");
+      }
+      candidates.push_back(places_.InstalledData + "/selfdoc/selfdoc.html");
+    } else if (o_.Target == "dos") {
       if (!places_.ProgramFolder.empty()) {
         candidates.push_back(places_.ProgramFolder + "/selfdoc.com");
         candidates.push_back(places_.ProgramFolder + "/../share/selfdoc/selfdoc.com");
@@ -210,7 +217,10 @@ class Packer {
         stub = c;
         return true;
       }
-    err_ << "selfdoc-pack: no " << (o_.Target == "dos" ? "DOS viewer" : "viewer")
+    err_ << "selfdoc-pack: no "
+         << (o_.Target == "dos"   ? "DOS viewer"
+             : o_.Target == "web" ? "web viewer"
+                                  : "viewer")
          << " is installed; looked for:\n";
     for (const std::string& c : candidates) err_ << "  " << c << '\n';
     err_ << "Name one with --stub FILE.\n";
@@ -227,9 +237,13 @@ class Packer {
       return FileError(*o_.Output + " is the source; write the program elsewhere", "");
     if (!ReadWholeFile(stub, program, problem) || !PermissionsOf(stub, mode, problem))
       return FileError("cannot read the viewer " + stub, problem);
+    std::vector<uint8_t> image;
+    PageSlot slot;
     size_t offset = 0;
-    if (!LocateBlock(program, offset, problem)) return FileError(stub + " " + problem, "");
-    FillBlock(program, offset, doc);
+    if (!ImageOfProgram(program, image, slot, problem) || !LocateBlock(image, offset, problem))
+      return FileError(stub + " " + problem, "");
+    FillBlock(image, offset, doc);
+    PutImageBack(program, image, slot);
     return PackDone;
   }
 
@@ -245,7 +259,7 @@ class Packer {
   }
 
   int Preview(const CompiledDocument& doc) {
-    if (o_.Target == "dos") return FileError("--run shows host programs only", "");
+    if (o_.Target != "host") return FileError("--run shows host programs only", "");
     std::vector<uint8_t> program;
     mode_t mode = 0;
     if (const int code = Assemble(doc, program, mode)) return code;
@@ -263,9 +277,12 @@ class Packer {
     std::vector<uint8_t> program;
     std::string problem;
     if (!ReadWholeFile(path, program, problem)) return FileError("cannot read " + path, problem);
+    std::vector<uint8_t> image;
+    PageSlot slot;
     size_t offset = 0;
     StoredDocument doc;
-    if (!LocateBlock(program, offset, problem) || !ReadBlock(program, offset, doc, problem))
+    if (!ImageOfProgram(program, image, slot, problem) || !LocateBlock(image, offset, problem) ||
+        !ReadBlock(image, offset, doc, problem))
       return FileError(path + " " + problem, "");
     const std::string source = SourceOfDocument(doc);
     if (!o_.Output) {

@@ -1,0 +1,70 @@
+// The host's side of the page tests: a packed viewer's document run on the
+// in-process stand-in PC, each key arriving when the program waits. Writes
+// the 4,000 bytes of the screen it ends with, or with --file NAME the bytes
+// of the file the run wrote under that name ("printer": the printer stream).
+//   host_screen VIEWER [--param P] [--file NAME] [KEY...]   (keys in hex)
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "builder/program_image.h"
+#include "builder/web_page.h"
+#include "host/host_printer.h"
+#include "support/temp_dir.h"
+#include "support/viewer_run.h"
+
+namespace {
+
+bool BlockOf(const std::string& viewer, DocumentBlock& block) {
+  const std::string file = ReadFile(viewer);
+  const std::vector<uint8_t> program(file.begin(), file.end());
+  std::vector<uint8_t> image;
+  std::string problem;
+  PageSlot slot;
+  size_t offset = 0;
+  if (!ImageOfProgram(program, image, slot, problem) || !LocateBlock(image, offset, problem)) {
+    std::cerr << "host_screen: " << viewer << ": " << problem << '\n';
+    return false;
+  }
+  std::memcpy(&block, image.data() + offset, sizeof block);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: host_screen VIEWER [--param P] [--file NAME] [KEY...]\n";
+    return 2;
+  }
+  DocumentBlock block;
+  if (!BlockOf(argv[1], block)) return 1;
+  ViewerRun run(block);
+  std::vector<std::string> params;
+  std::string file;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--param" && i + 1 < argc)
+      params.push_back(argv[++i]);
+    else if (arg == "--file" && i + 1 < argc)
+      file = argv[++i];
+    else
+      run.Keys().Press(static_cast<uint16_t>(std::stoul(arg, nullptr, 16)));
+  }
+  TempDir folder;
+  if (chdir(folder.Root().c_str()) != 0) return 1;
+  // A printer that is always ready, as the page's is.
+  HostPrinter printer(folder.Path("printer"));
+  printer.InstallOn(run.PC());
+  run.Start(params);
+  const std::string bytes =
+      file.empty()
+          ? std::string(reinterpret_cast<const char*>(run.PC().TextBuffer()), Machine::BufferBytes)
+          : ReadFile(folder.Path(file));
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  return 0;
+}

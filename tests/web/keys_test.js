@@ -1,0 +1,56 @@
+// Browser key events and key names become the PC's key words.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { keyWordOfEvent, keyWordOfName } = require('../../src/web/page/keys.js');
+
+// Code page bytes to code points, as far as these cases need them.
+const glyphs = Array.from({ length: 256 }, (_, b) => b);
+glyphs[0x82] = 0xe9;  // é
+glyphs[0x20] = 0x20;
+
+const event = (key, code, mods = {}) => ({ key, code, altKey: false, ctrlKey: false, shiftKey: false, ...mods });
+
+test('key events', () => {
+  const cases = [
+    [event('a', 'KeyA'), 0x1e61],
+    [event('A', 'KeyA', { shiftKey: true }), 0x1e41],
+    [event(' ', 'Space'), 0x3920],
+    [event('1', 'Digit1'), 0x0231],
+    [event('é', 'Digit2'), 0x0082],
+    [event('Enter', 'Enter'), 0x1c0d],
+    [event('Escape', 'Escape'), 0x011b],
+    [event('Backspace', 'Backspace'), 0x0e08],
+    [event('Tab', 'Tab', { shiftKey: true }), 0x0f00],
+    [event('ArrowDown', 'ArrowDown'), 0x5000],
+    [event('PageUp', 'PageUp'), 0x4900],
+    [event('PageUp', 'PageUp', { ctrlKey: true }), 0x8400],
+    [event('PageDown', 'PageDown', { ctrlKey: true }), 0x7600],
+    [event('End', 'Numpad1'), 0x4f00],
+    [event('F1', 'F1'), 0x3b00],
+    [event('F3', 'F3', { shiftKey: true }), 0x5600],
+    [event('F10', 'F10', { ctrlKey: true }), 0x6700],
+    [event('F1', 'F1', { altKey: true }), 0x6800],
+    [event('F12', 'F12'), 0x8600],
+    [event('1', 'Digit1', { altKey: true }), 0x7800],
+    [event('¡', 'Digit1', { altKey: true }), 0x7800],
+    [event('0', 'Digit0', { altKey: true }), 0x8100],
+    [event('d', 'KeyD', { altKey: true }), 0x2000],
+    [event('c', 'KeyC', { ctrlKey: true }), 0x2e03],
+    [event('Shift', 'ShiftLeft', { shiftKey: true }), -1],
+    [event('€', 'KeyE'), -1],
+    [event('Dead', 'Quote'), -1],
+  ];
+  for (const [e, word] of cases)
+    assert.strictEqual(keyWordOfEvent(e, glyphs), word, `${e.key} ${e.code} ${JSON.stringify(e)}`);
+});
+
+test('key names', () => {
+  const cases = [
+    ['down', 0x5000], ['pgdn', 0x5100], ['PgUp', 0x4900], ['f1', 0x3b00], ['shift-f5', 0x5800],
+    ['alt-0', 0x8100], ['alt-9', 0x8000], ['alt-d', 0x2000], ['esc', 0x011b], ['enter', 0x1c0d],
+    ['f', 0x2166], ['R', 0x1352], ['7', 0x0837], ['ctrl-pgdn', 0x7600],
+    ['nokey', -1], ['alt-', -1], ['f13', -1], ['', -1],
+  ];
+  for (const [name, word] of cases) assert.strictEqual(keyWordOfName(name, glyphs), word, name);
+});

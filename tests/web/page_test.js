@@ -1,0 +1,235 @@
+// The viewer's web page in headless Chromium: for the same keys its screen
+// equals, cell for cell, what the host build shows of the same document.
+//   node page_test.js PAGE HOST_SCREEN [SCREENSHOT]
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { Browser } = require('./browser.js');
+const keys = require('../../src/web/page/keys.js');
+
+const [pagePath, hostScreen, screenshotPath] = process.argv.slice(2);
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+
+function wordOf(name) {
+  const word = keys.keyWordOfName(name);
+  assert.ok(word >= 0, 'no key named ' + name);
+  return word.toString(16);
+}
+
+// The host's screen after Keys (names), or with File the bytes of that file.
+function hostRun(names, { param, file } = {}) {
+  const args = [pagePath];
+  if (param !== undefined) args.push('--param', param);
+  if (file !== undefined) args.push('--file', file);
+  args.push(...names.map(wordOf));
+  return execFileSync(hostScreen, args, { maxBuffer: 1 << 20 });
+}
+
+function rowText(cells, row) {
+  let text = '';
+  for (let column = 0; column < 80; ++column) text += String.fromCharCode(cells[((row - 1) * 80 + column) * 2]);
+  return text;
+}
+
+// Fails with the first cell that differs.
+function assertSameScreen(actual, expected, what) {
+  assert.strictEqual(actual.length, 4000, what + ': screen size');
+  for (let i = 0; i < 4000; i += 2) {
+    if (actual[i] === expected[i] && actual[i + 1] === expected[i + 1]) continue;
+    const row = Math.floor(i / 160) + 1, column = (i % 160) / 2 + 1;
+    assert.fail(`${what}: cell (${column}, ${row}) is ${actual[i]}/0x${actual[i + 1].toString(16)}, ` +
+      `the host shows ${expected[i]}/0x${expected[i + 1].toString(16)}\n` +
+      `page row: ${rowText(actual, row)}\nhost row: ${rowText(expected, row)}`);
+  }
+}
+
+let browser, page;
+
+test.before(async () => {
+  ({ browser, page } = await Browser.launch());
+  await page.start();
+});
+test.after(async () => {
+  if (browser) await browser.close();
+});
+
+async function openPage(hash = '') {
+  page.problems.length = 0;
+  await page.open(pageUrl + hash);
+}
+
+async function pressAll(names) {
+  for (const name of names) await page.press(name);
+}
+
+test('the screen equals the host\'s for the same keys', async (t) => {
+  const cases = [
+    { name: 'first page', keys: [] },
+    { name: 'page up and up at the top', keys: ['pgup', 'up', 'home'] },
+    { name: 'paging down to the end and past it', keys: ['pgdn', 'pgdn', 'pgdn', 'pgdn', 'pgdn', 'pgdn', 'down'] },
+    { name: 'end, then down and page down', keys: ['end', 'down', 'pgdn', 'up'] },
+    { name: 'line by line', keys: ['down', 'space', 'down', 'up'] },
+    { name: 'a link by its digit', keys: ['3'] },
+    { name: 'a digit with no link on the page', keys: ['pgdn', '9'] },
+    { name: 'a menu pick', keys: ['alt-4'] },
+    { name: 'the menu again', keys: ['end', 'alt-0'] },
+    { name: 'a find with its highlight', keys: ['f', 'm', 'a', 'r', 'k', 'u', 'p', 'enter'] },
+    { name: 'the find repeated', keys: ['f', 'l', 'i', 'n', 'k', 'enter', 'r', 'r'] },
+    { name: 'a find without a match', keys: ['f', 'q', 'x', 'z', 'enter'] },
+    { name: 'the help box', keys: ['f1'] },
+    { name: 'the help box closed', keys: ['pgdn', 'f1', 'x'] },
+    { name: 'the print questions given up', keys: ['p', 'p', 'esc'] },
+    { name: 'esc ends the program', keys: ['esc'] },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      await openPage();
+      await pressAll(c.keys);
+      assertSameScreen(await page.cells(), hostRun(c.keys), c.name);
+    });
+  }
+});
+
+test('a scheme from the address', async (t) => {
+  for (const param of ['3', '18', '$A', '19', 'x']) {
+    await t.test('#' + param, async () => {
+      await openPage('#' + encodeURIComponent(param));
+      assertSameScreen(await page.cells(), hostRun([], { param }), '#' + param);
+    });
+  }
+  await t.test('a bad value closes the document with its message', async () => {
+    await openPage('#x');
+    assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);
+    assert.match(rowText(await page.cells(), 2), /^Valid colours 0\.\.18 *$/);
+  });
+});
+
+// The cell that shows Text on the screen: [column, row], 1-based.
+function findText(cells, text) {
+  for (let row = 1; row <= 25; ++row) {
+    const at = rowText(cells, row).indexOf(text);
+    if (at >= 0) return [at + 1, row];
+  }
+  assert.fail('the screen does not show ' + text);
+}
+
+test('pointer', async (t) => {
+  await t.test('a click on a link label follows it', async () => {
+    await openPage();
+    const [column, row] = findText(await page.cells(), '5  Colours');
+    const [x, y] = await page.cellPoint(column, row);
+    await page.mouse('mousePressed', x, y);
+    await page.mouse('mouseReleased', x, y);
+    await page.idle();
+    assertSameScreen(await page.cells(), hostRun(['5']), 'click on 5');
+  });
+  await t.test('a click beside the label does nothing', async () => {
+    await openPage();
+    const before = await page.cells();
+    const [column, row] = findText(before, '5  Colours');
+    for (const [dx, dy] of [[3, 0], [0, -9]]) {
+      const [x, y] = await page.cellPoint(column + dx, row + dy);
+      await page.mouse('mousePressed', x, y);
+      await page.mouse('mouseReleased', x, y);
+    }
+    await page.evaluate('new Promise((r) => setTimeout(r, 100))');
+    assertSameScreen(await page.cells(), before, 'clicks beside links');
+  });
+  await t.test('the wheel scrolls a line per notch of 16 pixels', async () => {
+    await openPage();
+    const [x, y] = await page.cellPoint(40, 12);
+    await page.mouse('mouseWheel', x, y, { deltaX: 0, deltaY: 48 });
+    await page.idle();
+    assertSameScreen(await page.cells(), hostRun(['down', 'down', 'down']), 'wheel');
+  });
+  await t.test('the key bar types its keys', async () => {
+    await openPage();
+    for (const [label, keys] of [['F1 Help', ['f1']], ['Alt-0 Menu', ['f1', 'alt-0']]]) {
+      await page.evaluate(`[...document.querySelectorAll('#bar button')].find((b) => b.textContent === ${JSON.stringify(label)}).click()`);
+      await page.idle();
+      assertSameScreen(await page.cells(), hostRun(keys), label);
+    }
+  });
+});
+
+test('printing', async (t) => {
+  await t.test('a file is downloaded with the bytes the host writes', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'selfdoc-download-'));
+    try {
+      await openPage();
+      await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+      const names = ['p', 'f', 'w', 'y', 'backspace', 'backspace', 'backspace', 'backspace', 'A', 'enter'];
+      await pressAll(names);
+      const file = path.join(folder, 'OUTA');
+      await page.waitFor(`new Promise((r) => setTimeout(() => r(true), 50))`);
+      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+      const bytes = fs.readFileSync(file);
+      assert.ok(bytes.length > 1000, 'the whole document');
+      assert.ok(bytes.equals(hostRun(names, { file: 'OUTA' })), 'the same bytes as the host file');
+      assertSameScreen(await page.cells(), hostRun(names), 'the screen after saving');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+  await t.test('the printer stream becomes pages with headers and styles', async () => {
+    await openPage();
+    await page.evaluate('window.print = () => { window.printed = (window.printed || 0) + 1; }; true');
+    // Printer, whole text, page length 20 (eight lines a page), no pause, Epson codes.
+    await pressAll(['p', 'p', 'w', 'backspace', 'backspace', '2', '0', 'enter', 'n', 'y']);
+    assert.strictEqual(await page.waitFor('window.printed'), 1);
+    const sheets = await page.evaluate(`[...document.querySelectorAll('#print-view .sheet')].map((s) => ({
+      lines: [...s.querySelectorAll('.line')].map((l) => l.textContent),
+      bold: [...s.querySelectorAll('.b')].map((b) => b.textContent),
+      length: s.style.getPropertyValue('--lines') }))`);
+    assert.ok(sheets.length > 10, 'one sheet per eight lines');
+    sheets.forEach((sheet, i) => {
+      assert.strictEqual(sheet.length, '20', 'the page length');
+      assert.strictEqual(sheet.lines[0], String(i + 1).padStart(73) + '.', 'the header of page ' + (i + 1));
+      assert.deepStrictEqual(sheet.lines.slice(1, 6), ['', '', '', '', ''], 'the header\'s blank lines');
+    });
+    assert.match(sheets[0].lines[6], /^ *╔═+╗ *$/, 'the text starts after the header');
+    assert.ok(sheets.some((s) => s.bold.includes('is')), 'bold from ESC E .. ESC F');
+    assertSameScreen(await page.cells(), hostRun(['p', 'p', 'w', 'backspace', 'backspace', '2', '0', 'enter', 'n', 'y']), 'the screen after printing');
+  });
+});
+
+test('closing and opening again', async () => {
+  await openPage();
+  await page.press('esc');
+  assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'x', code: 'KeyX', text: 'x' });
+  await page.idle();
+  assert.strictEqual(await page.evaluate('document.body.classList.contains("closed")'), false);
+  assertSameScreen(await page.cells(), hostRun([]), 'the first page again');
+});
+
+test('typed keys reach the program as on the PC', async () => {
+  await openPage();
+  for (const [key, code] of [['PageDown', 'PageDown'], ['PageDown', 'PageDown'], ['ArrowUp', 'ArrowUp']]) {
+    await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key, code, windowsVirtualKeyCode: key === 'PageDown' ? 34 : 38 });
+    await page.idle();
+  }
+  assertSameScreen(await page.cells(), hostRun(['pgdn', 'pgdn', 'up']), 'keys typed');
+});
+
+test('the page needs no network and reports no errors', async () => {
+  await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: 0, uploadThroughput: 0 });
+  page.requests.length = 0;
+  try {
+    await openPage();
+    await pressAll(['pgdn', 'f1', 'x']);
+    assert.deepStrictEqual(page.requests, [pageUrl], 'only the page itself is loaded');
+    assert.deepStrictEqual(page.problems, [], 'console errors');
+    if (screenshotPath) {
+      await openPage();
+      await page.screenshot(screenshotPath);
+    }
+  } finally {
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  }
+});
