@@ -134,11 +134,11 @@ TEST(TerminalDisplay, CtrlZGivesTheShellItsTerminalAndFgBringsTheScreenBack) {
   terminal.Foreground();
   EXPECT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
 
-  // Stopped and continued from outside, with other text drawn meanwhile.
+  // Stopped from outside, other text drawn meanwhile, then continued.
   kill(terminal.Child(), SIGSTOP);
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Stopped(); }, WaitMs));
   terminal.ShowShellText("\x1b[2J\x1b[Hsomething else");
-  kill(terminal.Child(), SIGCONT);
+  terminal.Foreground();
   EXPECT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
 
   terminal.Send("\x1b");
