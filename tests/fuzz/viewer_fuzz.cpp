@@ -19,6 +19,13 @@ namespace {
   abort();
 }
 
+bool ShowsPosition(const Machine& pc) {
+  std::string start;
+  for (int column = 1; column <= 7; ++column)
+    start += static_cast<char>(pc.CellAt(column, 25).Char);
+  return start == " More.." || start == " End   ";
+}
+
 // Hands out the input's keys one wait at a time (or, typed ahead, at every
 // look for a key too) and checks the run at each wait.
 class FuzzKeys : public KeySource {
@@ -28,7 +35,11 @@ class FuzzKeys : public KeySource {
 
   void Collect(std::deque<uint16_t>& buffer, int timeoutMs) override {
     if (timeoutMs > 0) {
-      const std::string broken = CheckWaitingViewer(*pc_, CurrentViewerState());
+      std::string broken = CheckWaitingViewer(*pc_, CurrentViewerState());
+      // The position fields stand only while no prompt or message has the
+      // row; whenever they do, they must tell the page as it is.
+      if (broken.empty() && ShowsPosition(*pc_))
+        broken = CheckStatusRow(*pc_, CurrentViewerState());
       if (!broken.empty()) Finding(broken);
     } else if (!input_.TypeAhead) {
       return;
