@@ -155,6 +155,13 @@ void WriteExtractSeeds(const fs::path& dir, const std::string& guide) {
   damaged[offsetof(DocumentBlock, DocLength) + 1] = '\xFF';
   WriteFile(dir / "damaged_length", damaged);
   WriteFile(dir / "cut_short", blank.substr(0, 200));
+  // A document no source can give: the builder wants a line end after the
+  // title, the viewer does without.
+  std::vector<uint8_t> untitled(blank.begin(), blank.end());
+  const std::string title = "fA title and nothing after it";
+  std::copy(title.begin(), title.end(), untitled.begin() + offsetof(DocumentBlock, Text));
+  untitled[offsetof(DocumentBlock, DocLength)] = static_cast<uint8_t>(title.size() + 1);
+  WriteFile(dir / "title_without_line_end", std::string(untitled.begin(), untitled.end()));
 }
 
 }  // namespace
