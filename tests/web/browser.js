@@ -171,8 +171,14 @@ class Page {
     return [box[0] + ((column - 0.5) * box[2]) / 80, box[1] + ((row - 0.5) * box[3]) / 25];
   }
 
+  // A picture of the screen and its key bar.
   async screenshot(file) {
-    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    const [x, y, width, height] = await this.evaluate(`(() => {
+      const s = document.getElementById('screen').getBoundingClientRect();
+      const b = document.getElementById('bar').getBoundingClientRect();
+      return [s.left, s.top, s.width, b.bottom - s.top]; })()`);
+    const clip = { x, y, width, height, scale: 1 };
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png', clip });
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
   }
 }

@@ -1,0 +1,50 @@
+// The web page in headless Chromium: its size, the time from loading it to
+// its first complete screen, and from a key to the painted frame. Run by
+// hand: node bench/web_bench.js build/selfdoc.html [ROUNDS]
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { Browser } = require('../tests/web/browser.js');
+
+const [pagePath, roundsText] = process.argv.slice(2);
+const rounds = Number(roundsText || 20);
+const url = pathToFileURL(path.resolve(pagePath)).href;
+
+function summary(label, samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  console.log(`${label.padEnd(34)} median ${at(0.5).toFixed(2)} ms   p90 ${at(0.9).toFixed(2)} ms   (${samples.length} runs)`);
+}
+
+(async () => {
+  const { browser, page } = await Browser.launch();
+  try {
+    await page.start();
+    console.log(`${'HTML file'.padEnd(34)} ${fs.statSync(pagePath).size} bytes`);
+    const loads = [];
+    for (let i = 0; i < rounds; ++i) {
+      await page.open(url);
+      // From the start of navigation to the first wait for a key, painted.
+      loads.push(await page.evaluate('selfdoc.idle().then(() => new Promise((r) => requestAnimationFrame(() => r(performance.now()))))'));
+    }
+    summary('load to first screen', loads);
+    for (const key of ['down', 'pgdn', 'f1']) {
+      await page.open(url);
+      const times = [];
+      for (let i = 0; i < rounds; ++i) {
+        const name = key === 'f1' && i % 2 ? 'x' : key;
+        times.push(await page.evaluate(`(async () => { const t = performance.now();
+          await selfdoc.press(${JSON.stringify(name)});
+          await new Promise((r) => requestAnimationFrame(() => r()));
+          return performance.now() - t; })()`));
+      }
+      summary(`key to painted frame: ${key}`, times);
+    }
+  } finally {
+    await browser.close();
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
