@@ -62,8 +62,14 @@ send() {
   fail "cannot send $* to DOSBox"
 }
 
-# DOSBox starts the program from its autoexec; give it time to draw.
-sleep 3
+# DOSBox names the running program in its window's title; once it does,
+# the program has a moment to draw its first page.
+for _ in $(seq 150); do
+  xdotool search --name 'Program: *SELFDOC' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+xdotool search --name 'Program: *SELFDOC' >/dev/null 2>&1 || fail "the program did not start"
+sleep 1
 send key ctrl+F5
 # Written once DOSBox has drawn its next frame: complete when its size holds.
 shot="" size=0
