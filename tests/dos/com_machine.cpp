@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t MemorySize = 0x100000;
 constexpr uint16_t LoadOffset = 0x100;
-constexpr uint16_t FirstSegmentPastMemory = 0xA000;
 // Long enough for any scenario; a program that runs longer has hung.
 constexpr uint64_t RunTimeoutMicros = 60'000'000;
 
@@ -162,8 +161,8 @@ int ComMachine::Run(const std::vector<std::string>& params) {
   std::vector<uint8_t> prefix(LoadOffset, 0);
   prefix[0] = 0xCD;
   prefix[1] = 0x20;
-  prefix[2] = FirstSegmentPastMemory & 0xFF;
-  prefix[3] = FirstSegmentPastMemory >> 8;
+  prefix[2] = memoryEnd_ & 0xFF;
+  prefix[3] = memoryEnd_ >> 8;
   std::string tail;
   for (const std::string& p : params) tail += " " + p;
   if (tail.size() > 126) tail.resize(126);
@@ -349,6 +348,14 @@ void ComMachine::DosService(Registers& regs) {
         return;
       }
       break;
+    case 0x09:
+      for (uint16_t offset = regs.DX;; ++offset) {
+        char ch = 0;
+        uc_mem_read(emu_->Uc, Linear(regs.DS, offset), &ch, 1);
+        if (ch == '$') break;
+        console_ += ch;
+      }
+      return;
     case 0x4C:
       pc_.Halt(regs.AL());
     default:

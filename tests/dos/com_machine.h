@@ -47,6 +47,12 @@ class ComMachine {
   int Run(const std::vector<std::string>& params);
   const std::string& Fault() const { return fault_; }
 
+  // The first segment past the memory DOS gives the program; by default
+  // all of it up to the screen.
+  void SetMemoryEnd(uint16_t segment) { memoryEnd_ = segment; }
+  // What the program wrote through DOS's console output.
+  const std::string& ConsoleOutput() const { return console_; }
+
   // Counting costs a hook on every instruction, so it is off by default.
   void CountInstructions() { counting_ = true; }
   uint64_t Instructions() const { return instructions_; }
@@ -87,5 +93,7 @@ class ComMachine {
   uint16_t lowestStack_ = 0xFFFF;
   int exitCode_ = -1;
   bool ended_ = false;
+  uint16_t memoryEnd_ = 0xA000;
+  std::string console_;
   std::string fault_;
 };

@@ -24,7 +24,7 @@ TEST(ComMachine, StopsAProgramThatOverstepsWithTheReason) {
     std::string Fault;
   } cases[] = {
       {"a BIOS disk call", {0xCD, 0x13}, "unexpected interrupt 0x13"},
-      {"a DOS call it does not make", {0xB4, 0x09, 0xCD, 0x21}, "unexpected DOS call AX 0x9"},
+      {"a DOS call it does not make", {0xB4, 0x2A, 0xCD, 0x21}, "unexpected DOS call AX 0x2a"},
       {"an unknown video function", {0xB4, 0x4F, 0xCD, 0x10}, "unexpected interrupt 0x10"},
       {"the keyboard port", {0xE4, 0x60}, "unexpected read of port 0x60"},
       {"a port write", {0xE6, 0x80}, "unexpected write to port 0x80"},

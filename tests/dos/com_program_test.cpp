@@ -33,4 +33,12 @@ TEST(ComProgram, KeepsItsStackClearOfItsData) {
   EXPECT_GT(run.CPU().LowestStack(), BuiltProgram().DataEnd + ComMachine::StackMargin);
 }
 
+TEST(ComProgram, WithoutAWholeSegmentOfMemoryItSaysSoAndEnds) {
+  ComRun run(MakeBlock("fTitle\rtext\r"));
+  run.CPU().SetMemoryEnd(ComMachine::ProgramSegment + 0x0FFF);
+  EXPECT_EQ(run.Start(), 1);
+  EXPECT_EQ(run.CPU().ConsoleOutput(), "Not enough memory\r\n");
+  EXPECT_EQ(run.PC().CellAt(1, 1), (Cell{' ', 0x07}));
+}
+
 }  // namespace
