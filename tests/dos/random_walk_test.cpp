@@ -76,6 +76,16 @@ std::vector<uint16_t> Walk(unsigned seed, int steps) {
   std::mt19937 random(seed);
   std::vector<uint16_t> keys;
   for (int i = 0; i < steps; ++i) {
+    if (random() % 20 == 0) {
+      // The page or the whole document to a file; a second time, the
+      // question whether to overwrite it takes the next key.
+      for (const uint16_t key : {uint16_t{'p'}, uint16_t{'f'}, uint16_t(random() % 2 ? 's' : 'w'),
+                                 uint16_t(random() % 2 ? 'y' : 'n')})
+        keys.push_back(key);
+      for (const char ch : std::string("W.TXT")) keys.push_back(static_cast<uint8_t>(ch));
+      keys.push_back(KeyEnter);
+      continue;
+    }
     if (random() % 12 == 0) {
       // A find of a word that may or may not be there.
       keys.push_back('f');
