@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "builder/program_image.h"
 #include "host/host_printer.h"
 #include "support/temp_dir.h"
 
@@ -41,6 +40,7 @@ ComProgram ReadBuiltProgram() {
   const std::string symbols = ReadFile(SELFDOC_COM_BLANK ".syms");
   program.DataEnd = SymbolValue(symbols, "__bss_end");
   program.BusyAddress = SymbolValue(symbols, "_Z12PlatformBusyv");
+  program.BlockAddress = SymbolValue(symbols, "EmbeddedDocument");
   return program;
 }
 
@@ -63,21 +63,31 @@ const ComProgram& BuiltProgram() {
   return program;
 }
 
+namespace {
+
+// Where the block starts in the file: the program is loaded at 0x100.
+bool BlockFits(const ComProgram& program, size_t fileSize) {
+  return program.BlockAddress >= LoadOffset &&
+         program.BlockAddress - LoadOffset + sizeof(DocumentBlock) <= fileSize;
+}
+
+}  // namespace
+
 DocumentBlock DocumentOf(const std::string& programPath) {
   const std::string file = ReadFile(programPath);
-  const std::vector<uint8_t> image(file.begin(), file.end());
-  const BlockSearch found = FindBlocks(image);
   DocumentBlock block{};
-  EXPECT_EQ(found.Count, 1u) << programPath << " carries one document block";
-  if (found.Count == 1) std::memcpy(&block, image.data() + found.Offset, sizeof block);
+  const ComProgram& built = BuiltProgram();
+  EXPECT_EQ(file.size(), built.Image.size()) << programPath << " is not of this build";
+  if (BlockFits(built, file.size()))
+    std::memcpy(&block, file.data() + built.BlockAddress - LoadOffset, sizeof block);
   return block;
 }
 
 ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block) {
   ComProgram filled = program;
-  const BlockSearch found = FindBlocks(filled.Image);
-  EXPECT_EQ(found.Count, 1u) << "the program carries one document block";
-  if (found.Count == 1) std::memcpy(filled.Image.data() + found.Offset, &block, sizeof block);
+  EXPECT_TRUE(BlockFits(filled, filled.Image.size()));
+  if (BlockFits(filled, filled.Image.size()))
+    std::memcpy(filled.Image.data() + filled.BlockAddress - LoadOffset, &block, sizeof block);
   return filled;
 }
 

@@ -18,13 +18,15 @@
 // and the places in it that the emulator watches.
 struct ComProgram {
   std::vector<uint8_t> Image;
-  uint16_t DataEnd = 0;      // first byte past the zeroed data
-  uint16_t BusyAddress = 0;  // PlatformBusy, where the program says it works
+  uint16_t DataEnd = 0;       // first byte past the zeroed data
+  uint16_t BusyAddress = 0;   // PlatformBusy, where the program says it works
+  uint16_t BlockAddress = 0;  // the document block
 };
 
 // The blank program of this build; fails the test when it cannot be read.
 const ComProgram& BuiltProgram();
-// The block a built program carries.
+// The block a built program carries: one of this build's, its document
+// packed in or not.
 DocumentBlock DocumentOf(const std::string& programPath);
 // The program with Block in place of its own.
 ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block);
