@@ -14,8 +14,14 @@
 #include "console/device_names.h"
 #include "console/platform.h"
 #include "pc/peripherals.h"
+#include "screen/screen_writer.h"
 
-enum class DisplayKind { Monochrome, Cga, EgaVga };
+// The adapter fitted, numbered as the viewer's DisplayType names it.
+enum class DisplayKind : uint8_t {
+  Monochrome = MonochromeDisplay,
+  Cga = CgaDisplay,
+  EgaVga = EgaVgaDisplay,
+};
 
 // Thrown by the halt service: the program has ended with this code.
 struct ProgramHalted {
