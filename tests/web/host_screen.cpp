@@ -2,7 +2,8 @@
 // in-process stand-in PC, each key arriving when the program waits. Writes
 // the 4,000 bytes of the screen it ends with, or with --file NAME the bytes
 // of the file the run wrote under that name ("printer": the printer stream).
-//   host_screen VIEWER [--param P] [--file NAME] [KEY...]   (keys in hex)
+// With --cursor: the cursor's column, row and whether it shows.
+//   host_screen VIEWER [--param P] [--file NAME | --cursor] [KEY...]   (keys in hex)
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,12 +47,15 @@ int main(int argc, char** argv) {
   ViewerRun run(block);
   std::vector<std::string> params;
   std::string file;
+  bool cursor = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--param" && i + 1 < argc)
       params.push_back(argv[++i]);
     else if (arg == "--file" && i + 1 < argc)
       file = argv[++i];
+    else if (arg == "--cursor")
+      cursor = true;
     else
       run.Keys().Press(static_cast<uint16_t>(std::stoul(arg, nullptr, 16)));
   }
@@ -61,6 +65,11 @@ int main(int argc, char** argv) {
   HostPrinter printer(folder.Path("printer"));
   printer.InstallOn(run.PC());
   run.Start(params);
+  if (cursor) {
+    const Machine& pc = run.PC();
+    std::printf("%d %d %d\n", pc.CursorColumn(), pc.CursorRow(), pc.CursorVisible() ? 1 : 0);
+    return 0;
+  }
   const std::string bytes =
       file.empty()
           ? std::string(reinterpret_cast<const char*>(run.PC().TextBuffer()), Machine::BufferBytes)

@@ -109,6 +109,19 @@ test('a scheme from the address', async (t) => {
   });
 });
 
+test('the text cursor shows in the input fields only, where the host has it', async (t) => {
+  for (const names of [[], ['f'], ['f', 'a', 'b', 'left'], ['f', 'a', 'enter'], ['p', 'f', 'w', 'y']]) {
+    await t.test(names.join(' ') || 'reading', async () => {
+      await openPage();
+      await pressAll(names);
+      const [column, row, visible] = execFileSync(hostScreen, [pagePath, '--cursor', ...names.map(wordOf)])
+        .toString().trim().split(' ').map(Number);
+      const cursor = await page.evaluate('selfdoc.cursor()');
+      assert.deepStrictEqual(cursor, { column, row, visible: visible === 1 });
+    });
+  }
+});
+
 // The cell that shows Text on the screen: [column, row], 1-based.
 function findText(cells, text) {
   for (let row = 1; row <= 25; ++row) {
@@ -225,6 +238,7 @@ test('the page needs no network and reports no errors', async () => {
     await pressAll(['pgdn', 'f1', 'x']);
     assert.deepStrictEqual(page.requests, [pageUrl], 'only the page itself is loaded');
     assert.deepStrictEqual(page.problems, [], 'console errors');
+    assert.strictEqual(await page.evaluate('document.title'), rowText(await page.cells(), 1).trim().replace(/ +/g, ' '));
     if (screenshotPath) {
       await openPage();
       await page.screenshot(screenshotPath);

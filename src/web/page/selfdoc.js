@@ -245,12 +245,24 @@
     setTimeout(() => window.print(), 0);
   }
 
+  // The page takes the document's title line once it shows.
+  let titled = '';
+  function textOfRow(row) {
+    let text = '';
+    for (let i = (row - 1) * Columns; i < row * Columns; ++i) text += textOfByte[shown[i * 2]];
+    return text;
+  }
+
   const nameOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
 
   // ---- What the program calls ----
   const pageSide = {
     show(cells, column, row, cursorVisible, blink) {
       shown.set(cells);
+      if (!titled) {
+        const title = textOfRow(1).trim();
+        if (title) document.title = titled = title;
+      }
       cursor.column = column;
       cursor.row = row;
       cursor.visible = cursorVisible !== 0;
@@ -334,7 +346,14 @@
   }
 
   function reopen() {
-    if (!running) start();
+    if (!running) start().catch(cannotRun);
+  }
+
+  // A browser without WebAssembly or gzip streams.
+  function cannotRun(error) {
+    running = false;
+    document.body.classList.add('closed');
+    notice.textContent = 'This browser cannot show the document (' + error + ').';
   }
 
   // ---- Input from the reader ----
@@ -421,6 +440,8 @@
   window.selfdoc = {
     // The text buffer as shown: character and attribute, row by row.
     cells: () => shown.slice(),
+    // The text cursor: 1-based column and row, and whether it shows.
+    cursor: () => ({ column: cursor.column, row: cursor.row, visible: cursor.visible }),
     // Types a key by name; settles when the program waits for a key again
     // or has ended.
     press(name) {
@@ -439,5 +460,5 @@
     },
   };
 
-  start();
+  start().catch(cannotRun);
 })();
