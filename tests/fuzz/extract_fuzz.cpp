@@ -1,8 +1,9 @@
 // Any file taken for a built program: the extractor either refuses it with
 // a reason or gives a source. That source packs to the document the file
 // holds whenever the builder could have made that document; when it could
-// not (a block edited by hand: a title with no line end, more lines than the
-// viewer indexes), packing the source says what is wrong and where.
+// not (a block edited by hand: a title with no line end, more lines than
+// the viewer indexes, a margin wider than the row), packing the source says
+// what is wrong and where.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -12,6 +13,7 @@
 #include "builder/document_check.h"
 #include "builder/extract.h"
 #include "builder/markup.h"
+#include "builder/markup_words.h"
 #include "builder/program_image.h"
 
 namespace {
@@ -27,7 +29,7 @@ bool BuilderRefuses(const StoredDocument& doc) {
   for (uint8_t byte : doc.Text) text.Add(byte, SourcePos{1, 1});
   Diagnostics messages;
   CheckDocument(text, doc.LeftMargin, messages);
-  return HasErrors(messages);
+  return HasErrors(messages) || doc.LeftMargin > MaxLeftMargin;
 }
 
 }  // namespace

@@ -162,6 +162,8 @@ void WriteExtractSeeds(const fs::path& dir, const std::string& guide) {
   std::copy(title.begin(), title.end(), untitled.begin() + offsetof(DocumentBlock, Text));
   untitled[offsetof(DocumentBlock, DocLength)] = static_cast<uint8_t>(title.size() + 1);
   WriteFile(dir / "title_without_line_end", std::string(untitled.begin(), untitled.end()));
+  untitled[offsetof(DocumentBlock, LeftMargin)] = 128;
+  WriteFile(dir / "margin_past_the_row", std::string(untitled.begin(), untitled.end()));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 // string, and the fuzzer's time limit any key that never returns.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
+#include "document/stored_values.h"
 #include "fuzz/viewer_input.h"
 #include "support/run_checks.h"
 #include "viewer/colour_schemes.h"
@@ -26,6 +28,23 @@ bool ShowsPosition(const Machine& pc) {
   return start == " More.." || start == " End   ";
 }
 
+bool ShowsHelp(const Machine& pc) {
+  std::string title;
+  for (int column = 36; column < 44; ++column)
+    title += static_cast<char>(pc.CellAt(column, 4).Char);
+  return title == "- Help -";
+}
+
+// A block whose style codes or digits are not the stored sets (a digit set
+// holding the line end, say) lays its lines out in ways no reader expects;
+// it must still be safe, but its rows are not held to the layout.
+bool KeepsStoredSets() {
+  static constexpr DocumentBlock stored = MakeDeliveredBlock();
+  const DocumentBlock& block = *CurrentViewerState().Block;
+  return memcmp(&block.StyleCodes, &stored.StyleCodes, sizeof stored.StyleCodes) == 0 &&
+         memcmp(&block.Digits, &stored.Digits, sizeof stored.Digits) == 0;
+}
+
 // Hands out the input's keys one wait at a time (or, typed ahead, at every
 // look for a key too) and checks the run at each wait.
 class FuzzKeys : public KeySource {
@@ -40,6 +59,8 @@ class FuzzKeys : public KeySource {
       // row; whenever they do, they must tell the page as it is.
       if (broken.empty() && ShowsPosition(*pc_))
         broken = CheckStatusRow(*pc_, CurrentViewerState());
+      if (broken.empty() && ShowsPosition(*pc_) && !ShowsHelp(*pc_) && KeepsStoredSets())
+        broken = CheckPageRows(*pc_, CurrentViewerState());
       if (!broken.empty()) Finding(broken);
     } else if (!input_.TypeAhead) {
       return;

@@ -65,10 +65,7 @@ constexpr char FindLetters[] = "aeinorstLQ1";
 class SoakKeys : public KeySource {
  public:
   SoakKeys(uint64_t keys, unsigned seed) : limit_(keys), random_(seed) {}
-  void Attach(const Machine* pc, const std::vector<std::string>* lines) {
-    pc_ = pc;
-    lines_ = lines;
-  }
+  void Attach(const Machine* pc) { pc_ = pc; }
 
   void Collect(std::deque<uint16_t>& buffer, int timeoutMs) override {
     if (timeoutMs == 0) return;
@@ -95,7 +92,7 @@ class SoakKeys : public KeySource {
     const ViewerState& state = CurrentViewerState();
     std::string broken = CheckWaitingViewer(*pc_, state);
     if (broken.empty()) broken = CheckStatusRow(*pc_, state);
-    if (broken.empty() && lines_ != nullptr) broken = CheckRows(state);
+    if (broken.empty()) broken = CheckPageRows(*pc_, state);
     if (!broken.empty()) Fail(broken);
     // The first keys fill the machine's key queue and the harness's own
     // buffers; from then on the heap must stay as it is.
@@ -103,21 +100,6 @@ class SoakKeys : public KeySource {
     const size_t heap = HeapInUse();
     if (heapLow_ == 0 || heap < heapLow_) heapLow_ = heap;
     if (heap > heapHigh_) heapHigh_ = heap;
-  }
-
-  // A plain document shows each line's own characters on its row.
-  std::string CheckRows(const ViewerState& state) const {
-    for (int row = 2; row <= 24; ++row) {
-      const size_t line = state.LineNo - 22u + static_cast<unsigned>(row) - 2u;
-      const std::string& want = line <= lines_->size() ? (*lines_)[line - 1] : std::string();
-      for (int column = 1; column <= Machine::Columns; ++column) {
-        const size_t i = static_cast<size_t>(column - 1);
-        const char ch = i < want.size() ? want[i] : ' ';
-        if (pc_->CellAt(column, row).Char != static_cast<uint8_t>(ch))
-          return "row " + std::to_string(row) + " does not show line " + std::to_string(line);
-      }
-    }
-    return "";
   }
 
   int Pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
@@ -155,21 +137,12 @@ class SoakKeys : public KeySource {
   const uint64_t limit_;
   std::mt19937 random_;
   const Machine* pc_ = nullptr;
-  const std::vector<std::string>* lines_ = nullptr;
   uint16_t command_[8] = {};
   int length_ = 0, next_ = 0;
   uint64_t played_ = 0;
   std::string failure_;
   size_t heapLow_ = 0, heapHigh_ = 0;
 };
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t cr; (cr = text.find('\r', from)) != std::string::npos; from = cr + 1)
-    lines.push_back(text.substr(from, cr - from));
-  return lines;
-}
 
 DocumentBlock DefaultDocument() {
   std::ifstream in(SELFDOC_GUIDE, std::ios::binary);
@@ -181,12 +154,12 @@ DocumentBlock DefaultDocument() {
   return block;
 }
 
-void Soak(const DocumentBlock& block, const std::vector<std::string>* lines) {
+void Soak(const DocumentBlock& block) {
   SoakKeys keys(SessionKeys(), 20261222);
   FakeClock clock;
   Machine pc(DisplayKind::EgaVga, keys, clock);
   pc.SetRecording(false);
-  keys.Attach(&pc, lines);
+  keys.Attach(&pc);
   DocumentBlock copy = block;
   EXPECT_EQ(pc.Run([&copy] { ProgramEntry(copy); }), -1);
   EXPECT_EQ(keys.Failure(), "");
@@ -196,13 +169,11 @@ void Soak(const DocumentBlock& block, const std::vector<std::string>* lines) {
 }
 
 TEST(Soak, DefaultDocument) {
-  Soak(DefaultDocument(), nullptr);
+  Soak(DefaultDocument());
 }
 
 TEST(Soak, FullLineTable) {
-  const std::string text = FullLineTable();
-  const std::vector<std::string> lines = LinesOf(text);
-  Soak(MakeBlock(text), &lines);
+  Soak(MakeBlock(FullLineTable()));
 }
 
 }  // namespace

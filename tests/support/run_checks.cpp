@@ -18,6 +18,53 @@ bool IsPaintedAttr(uint8_t attr) {
   return false;
 }
 
+// Cells of a row from its start: blanks to the margin (or Column), then
+// each shown byte.
+struct RowLayout {
+  std::string Cells;
+  void Add(uint8_t ch, size_t count = 1) {
+    for (size_t i = 0; i < count && Cells.size() < Machine::Columns; ++i)
+      Cells += static_cast<char>(ch);
+  }
+  std::string Full() const { return Cells + std::string(Machine::Columns - Cells.size(), ' '); }
+};
+
+std::string TitleRow(const ViewerState& state) {
+  RowLayout row;
+  for (uint16_t p = 2; p + 2 <= state.BodyStart && row.Cells.size() < Machine::Columns - 1u; ++p)
+    if (state.Byte(p) == TAB)
+      row.Add(' ', 8);
+    else
+      row.Add(state.Byte(p));
+  // The last column stays blank.
+  if (row.Cells.size() == Machine::Columns) row.Cells.pop_back();
+  return row.Full();
+}
+
+std::string LineRow(const ViewerState& state, uint16_t line) {
+  const DocumentBlock& block = *state.Block;
+  RowLayout row;
+  row.Add(' ', block.LeftMargin);
+  for (uint16_t p = StartOfLine(state, line); p < state.DocLast && state.Byte(p) != CR;) {
+    const uint8_t ch = state.Byte(p++);
+    if (ch == TAB) {
+      row.Add(' ', 8);
+    } else if (ch == LinkMarker) {
+      while (p <= TextCapacity && block.Digits.Has(state.Byte(p))) ++p;
+    } else if (!block.StyleCodes.Has(ch)) {
+      row.Add(ch);
+    }
+  }
+  return row.Full();
+}
+
+std::string RowOf(const Machine& pc, int row) {
+  std::string text;
+  for (int column = 1; column <= Machine::Columns; ++column)
+    text += static_cast<char>(pc.CellAt(column, row).Char);
+  return text;
+}
+
 std::string Where(int column, int row) {
   return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
 }
@@ -47,9 +94,7 @@ std::string CheckWaitingViewer(const Machine& pc, const ViewerState& state) {
 }
 
 std::string CheckStatusRow(const Machine& pc, const ViewerState& state) {
-  std::string row;
-  for (int column = 1; column <= Machine::Columns; ++column)
-    row += static_cast<char>(pc.CellAt(column, StatusRowNumber).Char);
+  const std::string row = RowOf(pc, StatusRowNumber);
   const std::string more = state.LineNo < state.LastLine ? " More.." : " End   ";
   std::string number = std::to_string(state.LineNo);
   number.insert(0, number.size() < 4 ? 4 - number.size() : 0, ' ');
@@ -59,6 +104,20 @@ std::string CheckStatusRow(const Machine& pc, const ViewerState& state) {
   for (int column = 1; column <= Machine::Columns; ++column)
     if (pc.CellAt(column, StatusRowNumber).Attr != StatusAttr)
       return "status row cell " + Where(column, StatusRowNumber) + " not in the status colour";
+  return "";
+}
+
+std::string CheckPageRows(const Machine& pc, const ViewerState& state) {
+  const std::string title = state.BodyStart > 1 ? TitleRow(state) : std::string(80, ' ');
+  if (RowOf(pc, 1) != title) return "title row \"" + RowOf(pc, 1) + "\" for \"" + title + "\"";
+  for (int row = 2; row <= 24; ++row) {
+    const unsigned line = state.LineNo - 22u + static_cast<unsigned>(row) - 2u;
+    const std::string want = line <= state.LastLine ? LineRow(state, static_cast<uint16_t>(line))
+                                                    : std::string(Machine::Columns, ' ');
+    if (RowOf(pc, row) != want)
+      return "row " + std::to_string(row) + " \"" + RowOf(pc, row) + "\" for line " +
+             std::to_string(line) + " \"" + want + "\"";
+  }
   return "";
 }
 

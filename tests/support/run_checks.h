@@ -17,6 +17,13 @@ std::string CheckWaitingViewer(const Machine& pc, const ViewerState& state);
 // what the page position says (More.. or End, the bottom line's number).
 std::string CheckStatusRow(const Machine& pc, const ViewerState& state);
 
+// At a wait with nothing over the page: the title row shows the title and
+// each text row the line the page position gives it, laid out as a reader
+// expects (the margin, tabs of 8 blanks, no style codes, no link targets,
+// nothing past column 80), or blanks past the last line. Characters only:
+// the colours depend on what came before.
+std::string CheckPageRows(const Machine& pc, const ViewerState& state);
+
 // After Esc: the screen blank in the start-up attribute, the cursor home
 // and visible, blinking back on.
 std::string CheckShutDown(const Machine& pc, Cell startCell);
