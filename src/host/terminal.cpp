@@ -31,13 +31,28 @@ constexpr char AlternateScrollOn[] = "\x1b[?1007h";
 constexpr char AlternateScrollOff[] = "\x1b[?1007l";
 
 bool LocaleReadsUtf8() {
-  setlocale(LC_ALL, "");
+  // Only the character set matters here; the other categories cost time.
+  setlocale(LC_CTYPE, "");
   return strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 bool TakesDirectColour() {
   const char* setting = getenv("COLORTERM");
   return setting != nullptr && (strcmp(setting, "truecolor") == 0 || strcmp(setting, "24bit") == 0);
+}
+
+// The entry of terminal Name, read once for the choice of display and
+// the start; null when it is not known.
+const TerminalCaps* CapsOfTerminal(const char* name) {
+  static std::string readFor;
+  static TerminalCaps caps;
+  static bool known = false;
+  if (name == nullptr || name[0] == '\0') return nullptr;
+  if (readFor != name) {
+    readFor = name;
+    known = ReadTerminalCaps(name, STDOUT_FILENO, LocaleReadsUtf8(), TakesDirectColour(), caps);
+  }
+  return known ? &caps : nullptr;
 }
 
 long NanosecondsBetween(const timespec& from, const timespec& to) {
@@ -74,12 +89,9 @@ Terminal::~Terminal() {
 DisplayKind Terminal::ChooseDisplayKind() {
   const char* noColour = getenv("NO_COLOR");
   if (noColour != nullptr && noColour[0] != '\0') return DisplayKind::Monochrome;
-  // With an error out-value, an unknown terminal is reported, not fatal.
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return DisplayKind::Monochrome;
-  const int colours = tigetnum("colors");
-  del_curterm(cur_term);
-  return colours >= 8 ? DisplayKind::EgaVga : DisplayKind::Monochrome;
+  const TerminalCaps* caps = CapsOfTerminal(getenv("TERM"));
+  return caps != nullptr && caps->Depth != ColourDepth::None ? DisplayKind::EgaVga
+                                                             : DisplayKind::Monochrome;
 }
 
 void Terminal::Start() {
@@ -89,13 +101,14 @@ void Terminal::Start() {
   const char* name = getenv("TERM");
   if (name == nullptr || name[0] == '\0')
     throw TerminalUnavailable{"selfdoc: TERM is not set, so the terminal is not known"};
-  const bool utf8 = LocaleReadsUtf8();
-  if (!ReadTerminalCaps(name, STDOUT_FILENO, utf8, TakesDirectColour(), caps_))
+  const TerminalCaps* caps = CapsOfTerminal(name);
+  if (caps == nullptr)
     throw TerminalUnavailable{std::string("selfdoc: the terminal \"") + name + "\" is not known"};
+  caps_ = *caps;
   if (caps_.MoveTo.empty() || caps_.Clear.empty())
     throw TerminalUnavailable{std::string("selfdoc: the terminal \"") + name +
                               "\" cannot place its cursor"};
-  decoder_ = KeyDecoder(utf8);
+  decoder_ = KeyDecoder(caps_.Utf8);
   for (const TerminalCaps::KeyString& key : caps_.Keys)
     decoder_.Learn(key.Sequence, PcKeyOfCapability(key.Name));
   if (tcgetattr(STDIN_FILENO, &saved_) != 0)
@@ -123,6 +136,8 @@ void Terminal::TakeOver() {
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   modes.c_lflag |= ISIG;
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  // A line feed moves down and nothing else: the painter counts on it.
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   modes.c_cc[VQUIT] = _POSIX_VDISABLE;
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;

@@ -46,7 +46,7 @@ void AppendJoined(const std::string (&pieces)[6], int count, std::string& out) {
 }  // namespace
 
 TerminalPainter::TerminalPainter(const TerminalCaps& caps, int columns, int rows)
-    : caps_(caps), columns_(columns), rows_(rows) {}
+    : caps_(caps), columns_(columns), rows_(rows), regionTop_(0), regionBottom_(rows - 1) {}
 
 void TerminalPainter::Target(const Frame& frame) {
   for (int i = 0; i < CellCount; ++i) {
@@ -80,12 +80,28 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
     out += caps_.HideCursor;
     cursorState_ = 0;
   }
+  bool painted[Rows] = {};
   if (!valid_) {
     ClearScreen(out);
   } else {
-    ScrollIfItHelps(out);
+    int top, bottom;
+    bool up;
+    if (FindScroll(top, bottom, up)) {
+      // Rows that the scroll leaves alone and that start with the pen in
+      // force go first, so that the pen changes as seldom as it can.
+      for (int row = 0; row < Rows; ++row) {
+        if (row >= top && row <= bottom) continue;
+        const int first = FirstChange(row);
+        if (first >= 0 && target_[row * Columns + first].Style == style_) {
+          PaintRow(row, out);
+          painted[row] = true;
+        }
+      }
+      Scroll(top, bottom, up, out);
+    }
   }
-  for (int row = 0; row < Rows; ++row) PaintRow(row, out);
+  for (int row = 0; row < Rows; ++row)
+    if (!painted[row]) PaintRow(row, out);
   valid_ = true;
   if (!frame.CursorVisible) return;
   if (frame.CursorColumn >= 1 && frame.CursorColumn <= Columns && frame.CursorRow >= 1 &&
@@ -99,11 +115,6 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
 
 void TerminalPainter::ClearScreen(std::string& out) {
   SetCharset(false, out);
-  if (!caps_.ScrollRegion.empty() && (regionTop_ != 0 || regionBottom_ != rows_ - 1)) {
-    out += Format(caps_.ScrollRegion, 0, rows_ - 1);
-    regionTop_ = 0;
-    regionBottom_ = rows_ - 1;
-  }
   out += caps_.Reset;
   style_ = CellStyle{};
   // Where erasing fills with the colour in force and the terminal is the
@@ -136,11 +147,17 @@ void TerminalPainter::ClearScreen(std::string& out) {
   for (Shown& cell : shown_) cell = Blank();
 }
 
-void TerminalPainter::ScrollIfItHelps(std::string& out) {
+int TerminalPainter::FirstChange(int row) const {
+  for (int c = 0; c < Columns; ++c)
+    if (!Same(row * Columns + c, shown_[row * Columns + c])) return c;
+  return -1;
+}
+
+bool TerminalPainter::FindScroll(int& top, int& bottom, bool& up) const {
   const bool canScroll = (!caps_.ScrollRegion.empty() && !caps_.ScrollForward.empty() &&
                           !caps_.ScrollReverse.empty()) ||
                          (!caps_.InsertLine.empty() && !caps_.DeleteLine.empty());
-  if (!canScroll) return;
+  if (!canScroll) return false;
   const auto rowsAgree = [&](int targetRow, int shownRow) {
     for (int c = 0; c < Columns; ++c)
       if (!Same(targetRow * Columns + c, shown_[shownRow * Columns + c])) return false;
@@ -148,20 +165,20 @@ void TerminalPainter::ScrollIfItHelps(std::string& out) {
   };
   int first = 0;
   while (first < Rows && rowsAgree(first, first)) ++first;
-  if (first == Rows) return;
+  if (first == Rows) return false;
   // Rows that a scroll brings into place and that are not there already
   // (blank rows agree with each other whichever way).
-  int up = 0, upGain = 0;
-  for (; first + up + 1 < Rows && rowsAgree(first + up, first + up + 1); ++up)
-    upGain += rowsAgree(first + up, first + up) ? 0 : 1;
-  int down = 0, downGain = 0;
-  for (; first + down + 1 < Rows && rowsAgree(first + down + 1, first + down); ++down)
-    downGain += rowsAgree(first + down + 1, first + down + 1) ? 0 : 1;
-  if (upGain >= downGain && upGain >= ShortestScroll) {
-    Scroll(first, first + up, true, out);
-  } else if (downGain >= ShortestScroll) {
-    Scroll(first, first + down, false, out);
-  }
+  int upward = 0, upGain = 0;
+  for (; first + upward + 1 < Rows && rowsAgree(first + upward, first + upward + 1); ++upward)
+    upGain += rowsAgree(first + upward, first + upward) ? 0 : 1;
+  int downward = 0, downGain = 0;
+  for (; first + downward + 1 < Rows && rowsAgree(first + downward + 1, first + downward);
+       ++downward)
+    downGain += rowsAgree(first + downward + 1, first + downward + 1) ? 0 : 1;
+  top = first;
+  up = upGain >= downGain;
+  bottom = first + (up ? upward : downward);
+  return (up ? upGain : downGain) >= ShortestScroll;
 }
 
 void TerminalPainter::Scroll(int top, int bottom, bool up, std::string& out) {
@@ -216,18 +233,13 @@ void TerminalPainter::PaintRow(int row, std::string& out) {
   // PC's.
   const bool erasable =
       tail.Background == DefaultColour || (caps_.BackColourErase && columns_ == Columns);
+  bool erase = false;
   if (from <= last && !caps_.EraseLine.empty() && erasable) {
     int changed = 0;
     for (int c = from; c <= last; ++c) changed += Same(base + c, shown_[base + c]) ? 0 : 1;
-    if (changed > static_cast<int>(caps_.EraseLine.size())) {
-      MoveTo(from, row, out);
-      SetStyle(target_[base + from].Style, out);
-      out += caps_.EraseLine;
-      for (int c = from; c < Columns; ++c) shown_[base + c] = Blank();
-      last = from - 1;
-    }
+    erase = changed > static_cast<int>(caps_.EraseLine.size());
   }
-  for (int c = 0; c <= last; ++c) {
+  for (int c = 0; c <= (erase ? from - 1 : last); ++c) {
     if (Same(base + c, shown_[base + c])) continue;
     // Without a pending wrap, writing the bottom right cell would scroll.
     if (!caps_.WrapPending && row == rows_ - 1 && c == columns_ - 1) continue;
@@ -237,30 +249,57 @@ void TerminalPainter::PaintRow(int row, std::string& out) {
     shown_[base + c] = target_[base + c];
     column_ = c + 1 < columns_ ? c + 1 : -1;
   }
+  // The erase last, where the text before it leaves the cursor.
+  if (erase) {
+    MoveTo(from, row, out);
+    SetStyle(target_[base + from].Style, out);
+    out += caps_.EraseLine;
+    for (int c = from; c < Columns; ++c) shown_[base + c] = Blank();
+  }
+}
+
+bool TerminalPainter::Rewritable(int row, int from, int to) const {
+  if (lineDrawing_) return false;
+  for (int c = from; c < to; ++c) {
+    const Shown& cell = target_[row * Columns + c];
+    if (!(cell.Style == style_) || cell.Char < 0x20 || cell.Char >= 0x7F) return false;
+  }
+  return true;
+}
+
+std::string TerminalPainter::Rewrite(int row, int from, int to) {
+  std::string text;
+  for (int c = from; c < to; ++c) {
+    text += static_cast<char>(target_[row * Columns + c].Char);
+    shown_[row * Columns + c] = target_[row * Columns + c];
+  }
+  return text;
 }
 
 void TerminalPainter::MoveTo(int column, int row, std::string& out) {
   if (column == column_ && row == row_) return;
-  if (row == row_ && column_ >= 0 && column > column_ && column - column_ <= LongestRewrite) {
-    // Cells that the pen in force writes as they are meant to be.
-    bool rewritable = !lineDrawing_;
-    for (int c = column_; c < column && rewritable; ++c) {
-      const Shown& cell = target_[row * Columns + c];
-      rewritable = cell.Style == style_ && cell.Char >= 0x20 && cell.Char < 0x7F;
-    }
-    if (rewritable) {
-      for (int c = column_; c < column; ++c) {
-        out += static_cast<char>(target_[row * Columns + c].Char);
-        shown_[row * Columns + c] = target_[row * Columns + c];
-      }
-      column_ = column;
-      return;
-    }
+  // Cells that the pen in force writes as they are meant to be are often
+  // cheaper than a move over them.
+  if (row == row_ && column_ >= 0 && column > column_ && column - column_ <= LongestRewrite &&
+      Rewritable(row, column_, column)) {
+    out += Rewrite(row, column_, column);
+    column_ = column;
+    return;
   }
   std::string move = Format(caps_.MoveTo, row, column);
   if (row == row_ && column_ >= 0 && column > column_ && !caps_.RightBy.empty()) {
-    std::string right = Format(caps_.RightBy, column - column_);
+    const std::string right = Format(caps_.RightBy, column - column_);
     if (right.size() < move.size()) move = right;
+  }
+  // The next row's start by carriage return and line feed, which scrolls
+  // only at the scroll region's bottom.
+  if (row == row_ + 1 && row_ >= 0 && row_ != regionBottom_ && row < rows_ &&
+      (column == 0 || (column <= LongestRewrite && Rewritable(row, 0, column))) &&
+      2 + column < static_cast<int>(move.size())) {
+    out += "\r\n" + Rewrite(row, 0, column);
+    column_ = column;
+    row_ = row;
+    return;
   }
   out += move;
   column_ = column;
@@ -330,5 +369,4 @@ void TerminalPainter::Invalidate() {
   style_ = CellStyle{};
   lineDrawing_ = false;
   column_ = row_ = -1;
-  regionTop_ = regionBottom_ = -1;
 }

@@ -38,10 +38,17 @@ class TerminalPainter {
 
   void Target(const Frame& frame);
   void ClearScreen(std::string& out);
-  void ScrollIfItHelps(std::string& out);
+  // The first column of Row that differs, -1 when none does.
+  int FirstChange(int row) const;
+  // Whether moving one band of rows by one row would bring most of them
+  // into place: the band, and which way.
+  bool FindScroll(int& top, int& bottom, bool& up) const;
   void Scroll(int top, int bottom, bool up, std::string& out);
   void PaintRow(int row, std::string& out);
   void MoveTo(int column, int row, std::string& out);
+  // Whether the pen in force writes Row's cells From..To-1 as meant.
+  bool Rewritable(int row, int from, int to) const;
+  std::string Rewrite(int row, int from, int to);
   void SetStyle(const CellStyle& style, std::string& out);
   void SetCharset(bool lineDrawing, std::string& out);
   void PutGlyph(uint8_t byte, std::string& out);
@@ -56,7 +63,7 @@ class TerminalPainter {
   Shown target_[CellCount] = {};
   CellStyle style_;  // in force on the terminal
   bool lineDrawing_ = false;
-  int column_ = -1, row_ = -1;              // the terminal's cursor, 0-based; -1 unknown
-  int cursorState_ = -1;                    // 1 shown, 0 hidden, -1 unknown
-  int regionTop_ = -1, regionBottom_ = -1;  // the scroll region; -1 unknown
+  int column_ = -1, row_ = -1;    // the terminal's cursor, 0-based; -1 unknown
+  int cursorState_ = -1;          // 1 shown, 0 hidden, -1 unknown
+  int regionTop_, regionBottom_;  // the scroll region
 };
