@@ -160,6 +160,22 @@ test('pointer', async (t) => {
     await page.idle();
     assertSameScreen(await page.cells(), hostRun(['down', 'down', 'down']), 'wheel');
   });
+  await t.test('a swipe up scrolls a line per row moved', async () => {
+    await openPage();
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    try {
+      const [x, y0] = await page.cellPoint(40, 20);
+      const [, y1] = await page.cellPoint(40, 16);
+      await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: y0 }] });
+      for (let i = 1; i <= 4; ++i)
+        await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y0 + ((y1 - y0) * i) / 4 }] });
+      await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.idle();
+      assertSameScreen(await page.cells(), hostRun(['down', 'down', 'down', 'down']), 'swipe');
+    } finally {
+      await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    }
+  });
   await t.test('the key bar types its keys', async () => {
     await openPage();
     for (const [label, keys] of [['F1 Help', ['f1']], ['Alt-0 Menu', ['f1', 'alt-0']]]) {
@@ -228,6 +244,48 @@ test('typed keys reach the program as on the PC', async () => {
     await page.idle();
   }
   assertSameScreen(await page.cells(), hostRun(['pgdn', 'pgdn', 'up']), 'keys typed');
+});
+
+test('the page opens from a web server and without its font', async (t) => {
+  await t.test('from a web server', async () => {
+    const http = require('http');
+    const body = fs.readFileSync(pagePath);
+    const server = http.createServer((request, response) => {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(body);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+      page.problems.length = 0;
+      await page.open(`http://127.0.0.1:${server.address().port}/doc.html#5`);
+      await page.press('pgdn');
+      assertSameScreen(await page.cells(), hostRun(['pgdn'], { param: '5' }), 'served');
+      assert.deepStrictEqual(page.problems, [], 'console errors');
+    } finally {
+      server.close();
+    }
+  });
+  await t.test('the browser\'s monospace font stands in for a missing one', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'selfdoc-nofont-'));
+    try {
+      const html = fs.readFileSync(pagePath).toString()
+        .replace(/(id="selfdoc-font">)[^<]*/, '$1');
+      const copy = path.join(folder, 'nofont.html');
+      fs.writeFileSync(copy, html);
+      page.problems.length = 0;
+      await page.open(pathToFileURL(copy).href);
+      await page.press('f1');
+      assertSameScreen(await page.cells(), hostRun(['f1']), 'without the font');
+      // The canvas shows text: not every pixel of the text rows is the background.
+      const lit = await page.evaluate(`(() => {
+        const c = document.getElementById('screen'), d = c.getContext('2d').getImageData(0, 16, 640, 368).data;
+        let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 128 && d[i + 1] > 128) ++n; return n; })()`);
+      assert.ok(lit > 1000, 'glyphs drawn: ' + lit);
+      assert.deepStrictEqual(page.problems, [], 'console errors');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
 });
 
 test('the page needs no network and reports no errors', async () => {
