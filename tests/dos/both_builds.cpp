@@ -65,6 +65,21 @@ Outcome Observe(Run& run, const Scenario& scenario, const TempDir& dir) {
   outcome.Screens.push_back(last);
   outcome.Cursors.push_back(CursorOf(pc, pc.CursorVisible()));
   outcome.Bells = pc.Bells();
+  for (const BiosCall& call : pc.BiosCalls()) {
+    // The registers the program sets; segments and flags are the
+    // machine's own on each build.
+    std::ostringstream text;
+    text << std::hex << "int " << int(call.Number) << " AX " << call.In.AX << " BX " << call.In.BX
+         << " CX " << call.In.CX << " DX " << call.In.DX << " gives AX " << call.Out.AX << " CX "
+         << call.Out.CX << " DX " << call.Out.DX;
+    outcome.Calls.push_back(text.str());
+  }
+  for (const PortWrite& write : pc.PortWrites()) {
+    std::ostringstream text;
+    text << std::hex << "out " << write.Port << " " << int(write.Value);
+    outcome.Calls.push_back(text.str());
+  }
+  outcome.StatusReads = pc.StatusPortReads();
   outcome.Blink = pc.BlinkEnabled();
   outcome.Elapsed = static_cast<int64_t>(run.Time().Elapsed());
   for (const auto& entry : std::filesystem::directory_iterator(dir.Root())) {
@@ -131,6 +146,17 @@ bool Showed(const Outcome& outcome, const std::string& text) {
     return ::testing::AssertionFailure()
            << "bells, blink, waited ms: " << pc.Bells << " " << pc.Blink << " " << pc.Elapsed
            << " on the PC, " << dos.Bells << " " << dos.Blink << " " << dos.Elapsed << " under DOS";
+  for (size_t i = 0; i < pc.Calls.size() || i < dos.Calls.size(); ++i) {
+    const std::string none = "nothing";
+    const std::string& a = i < pc.Calls.size() ? pc.Calls[i] : none;
+    const std::string& b = i < dos.Calls.size() ? dos.Calls[i] : none;
+    if (a != b)
+      return ::testing::AssertionFailure()
+             << "call " << i + 1 << ": " << a << " on the PC, " << b << " under DOS";
+  }
+  if (pc.StatusReads != dos.StatusReads)
+    return ::testing::AssertionFailure()
+           << pc.StatusReads << " status port reads on the PC, " << dos.StatusReads << " under DOS";
   if (auto same = SameBytes(pc.Printed, dos.Printed); !same) return same << " (printer)";
   if (pc.Files.size() != dos.Files.size())
     return ::testing::AssertionFailure()

@@ -38,6 +38,9 @@ struct Outcome {
   std::vector<std::vector<Cell>> Screens;
   std::vector<std::string> Cursors;  // column, row, shape, at the same moments
   int Bells = 0;
+  // What the program asked of the BIOS and the ports, in order.
+  std::vector<std::string> Calls;
+  uint64_t StatusReads = 0;
   bool Blink = true;
   std::string Printed;
   std::map<std::string, std::string> Files;  // the folder afterwards

@@ -72,6 +72,12 @@ TEST(BothBuilds, MoveAlikeAtBothEnds) {
       Case("Esc ends the program", Numbered, Presses({KeyPgDn, KeyEsc}), "Line 44"),
   };
   for (const Scenario& s : cases) ExpectSame(s);
+
+  // Every store waits for a retrace there, the scrolled rows' included.
+  Scenario cga =
+      Case("scrolling on a CGA", Numbered, Presses({KeyDown, KeyUp, KeyPgDn, KeyEsc}), "Line 24");
+  cga.Kind = DisplayKind::Cga;
+  ExpectSame(cga);
 }
 
 TEST(BothBuilds, TakeTheColourParameterAlike) {
