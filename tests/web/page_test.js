@@ -205,6 +205,45 @@ test('printing', async (t) => {
       fs.rmSync(folder, { recursive: true, force: true });
     }
   });
+  await t.test('the print view shows the host\'s printer stream page by page', async () => {
+    await openPage();
+    await page.evaluate('window.print = () => { window.printed = true; }; true');
+    const names = ['p', 'p', 'w', 'enter', 'n', 'y'];
+    await pressAll(names);
+    assert.strictEqual(await page.waitFor('window.printed'), true);
+    const glyphs = await page.evaluate('JSON.parse(document.getElementById("selfdoc-glyphs").textContent)');
+    // The host's stream read plainly: pages at form feeds, lines at CR LF,
+    // the text between ESC E and ESC F bold.
+    const stream = hostRun(names, { file: 'printer' });
+    const expected = [];
+    let lines = [''], bold = [], boldText = null;
+    for (let i = 0; i < stream.length; ++i) {
+      const b = stream[i];
+      if (b === 27) {
+        const command = String.fromCharCode(stream[++i]);
+        if (command === 'C' || command === '-') ++i;
+        if (command === 'E') boldText = '';
+        if (command === 'F' && boldText !== null) bold.push(boldText), (boldText = null);
+      } else if (b === 12) {
+        expected.push({ lines: lines.slice(0, -1), bold });
+        lines = [''];
+        bold = [];
+      } else if (b === 10) {
+        lines.push('');
+      } else if (b !== 13) {
+        const ch = String.fromCodePoint(glyphs[b]);
+        lines[lines.length - 1] += ch;
+        if (boldText !== null) boldText += ch;
+      }
+    }
+    expected.push({ lines: lines.slice(0, -1), bold });
+    const sheets = await page.evaluate(`[...document.querySelectorAll('#print-view .sheet')].map((s) => ({
+      lines: [...s.querySelectorAll('.line')].map((l) => l.textContent),
+      bold: [...s.querySelectorAll('.b')].map((b) => b.textContent) }))`);
+    assert.strictEqual(sheets.length, expected.length, 'pages');
+    assert.ok(sheets.length > 1, 'more than one page');
+    sheets.forEach((sheet, i) => assert.deepStrictEqual(sheet, expected[i], 'page ' + (i + 1)));
+  });
   await t.test('the printer stream becomes pages with headers and styles', async () => {
     await openPage();
     await page.evaluate('window.print = () => { window.printed = (window.printed || 0) + 1; }; true');

@@ -428,6 +428,9 @@
   canvas.addEventListener('touchend', () => { touchY = null; });
 
   for (const button of document.querySelectorAll('#bar button')) {
+    // The buttons never take the focus, so that Space or Enter typed later
+    // does not press them again.
+    button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', (event) => {
       event.preventDefault();
       if (!running) return reopen();
