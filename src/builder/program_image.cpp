@@ -90,7 +90,7 @@ bool ReadBlock(const std::vector<uint8_t>& image, size_t offset, StoredDocument&
     problem = "has a document block with a damaged length (" + std::to_string(length) + ")";
     return false;
   }
-  doc.Text.assign(block.Text, block.Text + length - 1);
+  doc.Text.assign(block.Text, block.Text + (length - 1));
   doc.LeftMargin = block.LeftMargin;
   doc.NormalAttr = block.BlockNormalAttr;
   doc.HighlightAttr = block.BlockHighlightAttr;

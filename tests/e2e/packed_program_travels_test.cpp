@@ -24,7 +24,7 @@ std::string Output(const std::string& command) {
 }
 
 // The shared libraries that readelf says a program needs.
-std::set<std::string> NeededLibraries(const std::string& program) {
+[[maybe_unused]] std::set<std::string> NeededLibraries(const std::string& program) {
   std::set<std::string> needed;
   const std::string text = Output("readelf -d '" + program + "'");
   for (size_t at = 0; (at = text.find("Shared library: [", at)) != std::string::npos;) {
