@@ -4,10 +4,8 @@
 #include <unicorn/unicorn.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
-#include "host/host_printer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -56,15 +54,6 @@ constexpr RegisterSlot RegisterSlots[] = {
     {UC_X86_REG_ES, &Registers::ES},
 };
 
-}  // namespace
-
-const ComProgram& BuiltProgram() {
-  static const ComProgram program = ReadBuiltProgram();
-  return program;
-}
-
-namespace {
-
 // Where the block starts in the file: the program is loaded at 0x100.
 bool BlockFits(const ComProgram& program, size_t fileSize) {
   return program.BlockAddress >= LoadOffset &&
@@ -72,6 +61,11 @@ bool BlockFits(const ComProgram& program, size_t fileSize) {
 }
 
 }  // namespace
+
+const ComProgram& BuiltProgram() {
+  static const ComProgram program = ReadBuiltProgram();
+  return program;
+}
 
 DocumentBlock DocumentOf(const std::string& programPath) {
   const std::string file = ReadFile(programPath);
@@ -94,7 +88,6 @@ ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block) {
 struct ComMachine::Emulator {
   uc_engine* Uc = nullptr;
   uc_hook Hooks[12] = {};
-  int HookCount = 0;
 
   uint16_t Reg16(int id) const {
     uint16_t value = 0;
