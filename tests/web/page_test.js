@@ -266,14 +266,24 @@ test('printing', async (t) => {
   });
 });
 
-test('closing and opening again', async () => {
+test('closing and opening again by a key or a click', async () => {
   await openPage();
-  await page.press('esc');
-  assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);
-  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'x', code: 'KeyX', text: 'x' });
-  await page.idle();
-  assert.strictEqual(await page.evaluate('document.body.classList.contains("closed")'), false);
-  assertSameScreen(await page.cells(), hostRun([]), 'the first page again');
+  const opens = [
+    () => page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'x', code: 'KeyX', text: 'x' }),
+    async () => {
+      await page.mouse('mousePressed', 5, 5);
+      await page.mouse('mouseReleased', 5, 5);
+    },
+  ];
+  for (const open of opens) {
+    await page.press('esc');
+    assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);
+    assert.match(await page.evaluate('document.getElementById("notice").textContent'), /closed/);
+    await open();
+    await page.idle();
+    assert.strictEqual(await page.evaluate('document.body.classList.contains("closed")'), false);
+    assertSameScreen(await page.cells(), hostRun([]), 'the first page again');
+  }
 });
 
 test('typed keys reach the program as on the PC', async () => {

@@ -386,13 +386,14 @@
   }
 
   canvas.addEventListener('click', (event) => {
-    if (!running) return reopen();
-    if (!module || keys.length) return;
+    if (!running || !module || keys.length) return;
     const [column, row] = cellAt(event);
     const label = module._SelfdocLinkAt(column, row);
     if (label > 0) type(label);
   });
-  notice.addEventListener('click', reopen);
+  document.addEventListener('click', () => {
+    if (!running) reopen();
+  });
   // Another colour scheme in the address starts the document anew.
   window.addEventListener('hashchange', () => location.reload());
 
