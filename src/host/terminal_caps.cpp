@@ -44,6 +44,8 @@ bool ReadTerminalCaps(const char* name, int fd, bool utf8, bool direct, Terminal
   caps.ScrollRegion = StringCap("csr");
   caps.Foreground = StringCap("setaf");
   caps.Background = StringCap("setab");
+  caps.Left = StringCap("cub1");
+  caps.Return = StringCap("cr");
   caps.Clear = StringCap("clear");
   caps.EraseLine = StringCap("el");
   caps.ScrollForward = StringCap("ind");

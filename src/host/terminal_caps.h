@@ -11,6 +11,7 @@
 struct TerminalCaps {
   // Parameterised: fill in with Format.
   std::string MoveTo, RightBy, ScrollRegion, Foreground, Background;
+  std::string Left, Return;  // one column left; to column 1
   std::string Clear, EraseLine, ScrollForward, ScrollReverse, InsertLine, DeleteLine;
   std::string Reset, Bold, Blink, Reverse, Underline;
   std::string HideCursor, ShowCursor, CharsetOn, CharsetOff;

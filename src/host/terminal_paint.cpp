@@ -287,9 +287,14 @@ void TerminalPainter::MoveTo(int column, int row, std::string& out) {
     return;
   }
   std::string move = Format(caps_.MoveTo, row, column);
-  if (row == row_ && column_ >= 0 && column > column_ && !caps_.RightBy.empty()) {
-    const std::string right = Format(caps_.RightBy, column - column_);
-    if (right.size() < move.size()) move = right;
+  const auto consider = [&](const std::string& other) {
+    if (!other.empty() && other.size() < move.size()) move = other;
+  };
+  if (row == row_ && column_ >= 0) {
+    if (column > column_ && !caps_.RightBy.empty())
+      consider(Format(caps_.RightBy, column - column_));
+    if (column == column_ - 1) consider(caps_.Left);
+    if (column == 0) consider(caps_.Return);
   }
   // The next row's start by carriage return and line feed, which scrolls
   // only at the scroll region's bottom.
