@@ -49,10 +49,15 @@ void Install(std::initializer_list<int> numbers, void (*handler)(int), int flags
 }  // namespace
 
 void InstallStopHandlers() {
-  // No SA_RESTART: a wait in poll or nanosleep ends at once.
-  Install({SIGINT, SIGTERM, SIGHUP, SIGQUIT}, NoteStop, 0);
+  // Every signal whose default ends the program ends it this way or the
+  // next. No SA_RESTART: a wait in poll or nanosleep ends at once.
+  Install({SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR},
+          NoteStop, 0);
   // The handler runs once: the fault comes back with the default action.
-  Install({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}, RestoreAndDie, SA_RESETHAND | SA_NODEFER);
+  Install({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU}, RestoreAndDie,
+          SA_RESETHAND | SA_NODEFER);
+  // A file grown past the size limit fails its write, as a full disk does.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 int PendingSignal() {

@@ -150,6 +150,12 @@ TEST(TerminalSession, StopRequestsGiveTheTerminalBack) {
       {"SIGTERM", SIGTERM, [](PtySession& t) { kill(t.Child(), SIGTERM); }},
       {"SIGHUP", SIGHUP, [](PtySession& t) { kill(t.Child(), SIGHUP); }},
       {"Ctrl-C", SIGINT, [](PtySession& t) { t.TypeChar('c', VTERM_MOD_CTRL); }},
+      {"SIGQUIT sent", SIGQUIT, [](PtySession& t) { kill(t.Child(), SIGQUIT); }},
+      {"SIGUSR1", SIGUSR1, [](PtySession& t) { kill(t.Child(), SIGUSR1); }},
+      {"SIGALRM", SIGALRM, [](PtySession& t) { kill(t.Child(), SIGALRM); }},
+      // A fault ends the program at once, the terminal given back first.
+      {"SIGSEGV", SIGSEGV, [](PtySession& t) { kill(t.Child(), SIGSEGV); }},
+      {"SIGABRT", SIGABRT, [](PtySession& t) { kill(t.Child(), SIGABRT); }},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.Name);
