@@ -279,11 +279,18 @@ test('closing and opening again by a key or a click', async () => {
     await page.press('esc');
     assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);
     assert.match(await page.evaluate('document.getElementById("notice").textContent'), /closed/);
+    await assert.rejects(page.press('down'), /the document is closed/);
     await open();
     await page.idle();
     assert.strictEqual(await page.evaluate('document.body.classList.contains("closed")'), false);
     assertSameScreen(await page.cells(), hostRun([]), 'the first page again');
   }
+});
+
+test('a key name the page does not know is refused', async () => {
+  await openPage();
+  await assert.rejects(page.press('ctrl-alt-delete'), /no key named ctrl-alt-delete/);
+  assertSameScreen(await page.cells(), hostRun([]), 'nothing typed');
 });
 
 test('typed keys reach the program as on the PC', async () => {

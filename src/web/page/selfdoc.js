@@ -451,6 +451,7 @@
     press(name) {
       const word = SelfdocKeys.keyWordOfName(String(name), glyphs);
       if (word < 0) return Promise.reject(new Error('no key named ' + name));
+      if (!running) return Promise.reject(new Error('the document is closed'));
       const waited = new Promise((resolve) => waitingListeners.push(resolve));
       type(word);
       return waited;
