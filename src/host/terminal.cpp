@@ -3,7 +3,6 @@
 
 #include <errno.h>
 #include <langinfo.h>
-#include <limits.h>
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,9 +13,6 @@
 
 #include "document/code_page.h"
 #include "host/signals.h"
-// Last: curses defines macros that clash with names in the standard headers.
-#include <curses.h>
-#include <term.h>
 
 namespace {
 
@@ -144,15 +140,20 @@ void Terminal::TakeOver() {
   // Not flushed: keys typed ahead are the reader's.
   tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
   const bool alternate = !caps_.EnterScreen.empty();
-  leave_ = caps_.CharsetOff + caps_.Reset;
-  if (!caps_.ScrollRegion.empty()) leave_ += Format(caps_.ScrollRegion, 0, rows_ - 1);
-  leave_ += caps_.ShowCursor + (alternate ? AlternateScrollOff : "") + caps_.KeypadOff +
-            caps_.LeaveScreen;
   Write(caps_.EnterScreen + caps_.KeypadOn + (alternate ? AlternateScrollOn : ""));
-  SetEmergencyRestore(leave_.data(), leave_.size(), &saved_);
   takenOver_ = true;
+  PrepareLeave();
   painter_->Invalidate();
   noticeShown_ = false;
+}
+
+void Terminal::PrepareLeave() {
+  // The scroll region goes back to the whole screen of the size it has now.
+  leave_ = caps_.CharsetOff + caps_.Reset;
+  if (!caps_.ScrollRegion.empty()) leave_ += Format(caps_.ScrollRegion, 0, rows_ - 1);
+  leave_ += caps_.ShowCursor + (caps_.EnterScreen.empty() ? "" : AlternateScrollOff) +
+            caps_.KeypadOff + caps_.LeaveScreen;
+  SetEmergencyRestore(leave_.data(), leave_.size(), &saved_);
 }
 
 void Terminal::GiveBack() {
@@ -190,6 +191,7 @@ void Terminal::ServeEvents() {
   }
   if (TakeTerminalEvent(TerminalEvent::Resized)) {
     ReadSize();
+    if (takenOver_) PrepareLeave();
     redraw = true;
   }
   if (redraw) {

@@ -51,6 +51,8 @@ class Terminal : public Presenter, public KeySource {
  private:
   void Start();
   void TakeOver();
+  // What gives the terminal back, kept ready for a fault's handler too.
+  void PrepareLeave();
   void GiveBack();
   void Suspend();
   void ServeEvents();

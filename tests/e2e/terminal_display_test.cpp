@@ -62,6 +62,8 @@ TEST(TerminalDisplay, ResizedSmallerSaysWhatItNeedsAndComesBack) {
   }
   terminal.Send("\x1b");
   EXPECT_TRUE(terminal.WaitForExit(WaitMs).has_value());
+  // The shell gets the whole of the window it has now to scroll in.
+  EXPECT_NE(terminal.Output().rfind("\x1b[1;30r"), std::string::npos);
 }
 
 struct DepthCase {
