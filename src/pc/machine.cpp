@@ -343,31 +343,19 @@ uint16_t Machine::OpenDevice(Device device, bool forWriting, FileHandle& handle)
   return DosFileNotFound;
 }
 
-uint16_t Machine::OpenRead(TextRef name, FileHandle& handle) {
+uint16_t Machine::Open(TextRef name, bool forWriting, FileHandle& handle) {
   handle = NoFile;
   ++activity_;
   const Device device = DeviceOfName(name);
-  if (device != Device::None) return OpenDevice(device, false, handle);
+  if (device != Device::None) return OpenDevice(device, forWriting, handle);
   // The standard streams are the screen the viewer draws on, so an empty
   // name is no file at all.
   if (name.Length == 0 || files_ == nullptr) return DosFileNotFound;
   int hostHandle = -1;
-  if (const uint16_t code = files_->OpenRead(NameOf(name), hostHandle)) return code;
-  if (const uint16_t code = Take(OpenKind::File, hostHandle, handle)) {
-    files_->Close(hostHandle);
+  const std::string_view path = NameOf(name);
+  if (const uint16_t code =
+          forWriting ? files_->Create(path, hostHandle) : files_->OpenRead(path, hostHandle))
     return code;
-  }
-  return 0;
-}
-
-uint16_t Machine::Create(TextRef name, FileHandle& handle) {
-  handle = NoFile;
-  ++activity_;
-  const Device device = DeviceOfName(name);
-  if (device != Device::None) return OpenDevice(device, true, handle);
-  if (name.Length == 0 || files_ == nullptr) return DosFileNotFound;
-  int hostHandle = -1;
-  if (const uint16_t code = files_->Create(NameOf(name), hostHandle)) return code;
   if (const uint16_t code = Take(OpenKind::File, hostHandle, handle)) {
     files_->Close(hostHandle);
     return code;

@@ -100,8 +100,8 @@ class Machine {
   void NoteActivity() { ++activity_; }
 
   // DOS files and devices by name; handles are the machine's own.
-  uint16_t OpenRead(TextRef name, FileHandle& handle);
-  uint16_t Create(TextRef name, FileHandle& handle);
+  uint16_t OpenRead(TextRef name, FileHandle& handle) { return Open(name, false, handle); }
+  uint16_t Create(TextRef name, FileHandle& handle) { return Open(name, true, handle); }
   uint16_t Write(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written);
   uint16_t Close(FileHandle handle);
   // An open handle on a device rather than a file, as DOS tells it.
@@ -177,6 +177,7 @@ class Machine {
   // DOS gives programs the handles from 5 on.
   static constexpr FileHandle FirstHandle = 5;
   OpenFile open_[FileSlots];
+  uint16_t Open(TextRef name, bool forWriting, FileHandle& handle);
   uint16_t OpenDevice(Device device, bool forWriting, FileHandle& handle);
   OpenFile* FileOf(FileHandle handle);
   uint16_t Take(OpenKind kind, int hostHandle, FileHandle& handle);
