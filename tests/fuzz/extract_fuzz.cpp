@@ -25,11 +25,13 @@ namespace {
 
 // The builder's own checks of a finished document, run on the stored one.
 bool BuilderRefuses(const StoredDocument& doc) {
+  // The checks measure lines beside a margin the builder would allow.
+  if (doc.LeftMargin > MaxLeftMargin) return true;
   DocumentText text;
   for (uint8_t byte : doc.Text) text.Add(byte, SourcePos{1, 1});
   Diagnostics messages;
   CheckDocument(text, doc.LeftMargin, messages);
-  return HasErrors(messages) || doc.LeftMargin > MaxLeftMargin;
+  return HasErrors(messages);
 }
 
 }  // namespace

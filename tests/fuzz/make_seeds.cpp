@@ -162,8 +162,12 @@ void WriteExtractSeeds(const fs::path& dir, const std::string& guide) {
   std::copy(title.begin(), title.end(), untitled.begin() + offsetof(DocumentBlock, Text));
   untitled[offsetof(DocumentBlock, DocLength)] = static_cast<uint8_t>(title.size() + 1);
   WriteFile(dir / "title_without_line_end", std::string(untitled.begin(), untitled.end()));
-  untitled[offsetof(DocumentBlock, LeftMargin)] = 128;
-  WriteFile(dir / "margin_past_the_row", std::string(untitled.begin(), untitled.end()));
+  std::vector<uint8_t> wide(blank.begin(), blank.end());
+  const std::string text = "fTitle\r\rText beside no room\r";
+  std::copy(text.begin(), text.end(), wide.begin() + offsetof(DocumentBlock, Text));
+  wide[offsetof(DocumentBlock, DocLength)] = static_cast<uint8_t>(text.size() + 1);
+  wide[offsetof(DocumentBlock, LeftMargin)] = 128;
+  WriteFile(dir / "margin_past_the_row", std::string(wide.begin(), wide.end()));
 }
 
 }  // namespace
