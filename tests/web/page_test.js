@@ -287,6 +287,20 @@ test('closing and opening again by a key or a click', async () => {
   }
 });
 
+test('a phone\'s keyboard types into the find field through the page\'s input', async () => {
+  await openPage();
+  await page.evaluate(`[...document.querySelectorAll('#bar button')].find((b) => b.textContent === 'Find').click()`);
+  await page.idle();
+  assert.strictEqual(await page.evaluate('document.activeElement.id'), 'keys');
+  // As a virtual keyboard sends it: text inserted, a deletion, a line break.
+  await page.send('Input.insertText', { text: 'linkx' });
+  await page.evaluate(`(() => { const i = document.getElementById('keys');
+    for (const inputType of ['deleteContentBackward', 'insertLineBreak'])
+      i.dispatchEvent(new InputEvent('beforeinput', { inputType, cancelable: true, bubbles: true })); })()`);
+  await page.idle();
+  assertSameScreen(await page.cells(), hostRun(['f', 'l', 'i', 'n', 'k', 'x', 'backspace', 'enter']), 'typed on a phone');
+});
+
 test('a key name the page does not know is refused', async () => {
   await openPage();
   await assert.rejects(page.press('ctrl-alt-delete'), /no key named ctrl-alt-delete/);

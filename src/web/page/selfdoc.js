@@ -373,6 +373,13 @@
     type(word);
   });
   // Phones type into the hidden field; what arrives there becomes keys.
+  // Their keyboards name few keys; deleting and a line break come this way.
+  input.addEventListener('beforeinput', (event) => {
+    const name = { deleteContentBackward: 'backspace', insertLineBreak: 'enter' }[event.inputType];
+    if (!name) return;
+    event.preventDefault();
+    type(SelfdocKeys.keyWordOfName(name));
+  });
   input.addEventListener('input', () => {
     for (const ch of input.value) type(SelfdocKeys.keyWordOfName(ch, glyphs));
     input.value = '';
