@@ -102,6 +102,10 @@ test('a scheme from the address', async (t) => {
       assertSameScreen(await page.cells(), hostRun([], { param }), '#' + param);
     });
   }
+  await t.test('#%E0, no escape at all, is a bad value as written', async () => {
+    await openPage('#%E0');
+    assertSameScreen(await page.cells(), hostRun([], { param: '%E0' }), '#%E0');
+  });
   await t.test('a bad value closes the document with its message', async () => {
     await openPage('#x');
     assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);

@@ -293,7 +293,12 @@
       return new Promise((resolve) => setTimeout(resolve, ms));
     },
     param() {
-      const hash = decodeURIComponent(location.hash.replace(/^#/, ''));
+      let hash = location.hash.replace(/^#/, '');
+      try {
+        hash = decodeURIComponent(hash);
+      } catch (e) {
+        // Not an escape the address can hold: the parameter as written.
+      }
       return hash === '' ? null : hash;
     },
     openOutput(printer, name) {
