@@ -7,8 +7,10 @@ namespace {
 
 Machine* CurrentMachine = nullptr;
 
-// A real terminal wakes this often while nothing happens; no CPU is spent.
-constexpr int IdleTimeoutMs = 1000;
+// How long a key wait lasts before the machine looks again. Signals and
+// resizes end a wait early, so nothing needs waking: a minute keeps an idle
+// viewer from ever showing in a CPU count.
+constexpr int IdleTimeoutMs = 60000;
 
 constexpr uint16_t CgaStatusPort = 0x3DA;
 constexpr uint16_t CgaModePort = 0x3D8;
