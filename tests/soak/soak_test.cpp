@@ -1,7 +1,7 @@
-// A long session: random commands with a fixed seed, a million keys by
-// default, against the default document and against the largest document
-// the line table takes. At every return to the key loop the page, the
-// status row and the heap are held to the program's own rules.
+// A long session: random commands with a fixed seed (a quarter of a
+// million keys by default, a million in CI), against the default document and against the largest
+// document the line table takes. At every return to the key loop the page, the status row and the
+// heap are held to the program's own rules.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -44,7 +44,7 @@ size_t HeapInUse() {
 // SELFDOC_SOAK_KEYS sets the length of each session.
 uint64_t SessionKeys() {
   const char* keys = getenv("SELFDOC_SOAK_KEYS");
-  return keys != nullptr && keys[0] != 0 ? std::stoull(keys) : 1000000;
+  return keys != nullptr && keys[0] != 0 ? std::stoull(keys) : 250000;
 }
 
 // Each command is the keys that take the program from the key loop back to
