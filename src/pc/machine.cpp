@@ -28,15 +28,22 @@ std::string_view NameOf(TextRef name) {
 
 // An output that cannot go on yet gives up once an Esc is waiting, or when
 // the user asks the program to stop.
+// A write leaves the Esc for the program, whose job then stops as at any
+// other moment; the close takes it, since the program reads no more keys
+// for the job and would take the Esc for its own.
 class EscWatch : public OutputWatch {
  public:
-  EscWatch(KeySource& keys, std::deque<uint16_t>& buffer, StopRequests* stops)
-      : keys_(keys), buffer_(buffer), stops_(stops) {}
+  enum class EscUse { Leave, Take };
+  EscWatch(KeySource& keys, std::deque<uint16_t>& buffer, StopRequests* stops, EscUse use)
+      : keys_(keys), buffer_(buffer), stops_(stops), use_(use) {}
   bool CancelWanted() override {
     if (stops_ != nullptr && stops_->Pending() != 0) return true;
     keys_.Collect(buffer_, 0);
-    for (uint16_t key : buffer_)
-      if (key == EscKeyWord) return true;
+    for (auto key = buffer_.begin(); key != buffer_.end(); ++key) {
+      if (*key != EscKeyWord) continue;
+      if (use_ == EscUse::Take) buffer_.erase(key);
+      return true;
+    }
     return false;
   }
 
@@ -44,9 +51,22 @@ class EscWatch : public OutputWatch {
   KeySource& keys_;
   std::deque<uint16_t>& buffer_;
   StopRequests* stops_;
+  EscUse use_;
+};
+
+// The job was cancelled already: nothing is waited for.
+class CancelledWatch : public OutputWatch {
+ public:
+  bool CancelWanted() override { return true; }
 };
 
 }  // namespace
+
+bool Machine::PrinterOpen() const {
+  for (const OpenFile& file : open_)
+    if (file.Kind == OpenKind::Printer) return true;
+  return false;
+}
 
 Machine::Machine(DisplayKind kind, KeySource& keys, Clock& clock)
     : kind_(kind), keys_(keys), clock_(clock), previous_(CurrentMachine) {
@@ -213,6 +233,10 @@ void Machine::KeyboardService(Registers& regs) {
       regs.AX = keyBuffer_.front();
       keyBuffer_.pop_front();
       activityAtLastEmptyPoll_ = ~uint64_t{0};
+      // A waiting Esc taken while the printer is open is the job's cancel:
+      // its close then stops a print command instead of waiting for it.
+      if (regs.AX == EscKeyWord && keyWasWaiting_ && PrinterOpen()) printCancelled_ = true;
+      keyWasWaiting_ = false;
       break;
     case 0x01:
       if (keyBuffer_.empty()) {
@@ -226,6 +250,7 @@ void Machine::KeyboardService(Registers& regs) {
         }
         activityAtLastEmptyPoll_ = activity_;
       }
+      keyWasWaiting_ = !keyBuffer_.empty();
       if (keyBuffer_.empty()) {
         regs.Flags = static_cast<uint16_t>(regs.Flags | ZeroFlag);
       } else {
@@ -326,10 +351,10 @@ uint16_t Machine::OpenDevice(Device device, bool forWriting, FileHandle& handle)
       if (printer_ == nullptr) return DosFileNotFound;
       // Reading from the printer gets an empty input, as from DOS.
       if (!forWriting) return Take(OpenKind::PrinterInput, -1, handle);
-      for (const OpenFile& file : open_)
-        if (file.Kind == OpenKind::Printer) return DosAccessDenied;
+      if (PrinterOpen()) return DosAccessDenied;
       FileHandle taken = NoFile;
       if (const uint16_t code = Take(OpenKind::Printer, -1, taken)) return code;
+      printCancelled_ = false;
       if (const uint16_t code = printer_->Open()) {
         *FileOf(taken) = OpenFile{};
         return code;
@@ -377,7 +402,7 @@ uint16_t Machine::Write(FileHandle handle, const uint8_t* data, uint16_t count, 
     case OpenKind::File:
       return files_->Write(file->Handle, data, count, written);
     case OpenKind::Printer: {
-      EscWatch watch(keys_, keyBuffer_, stops_);
+      EscWatch watch(keys_, keyBuffer_, stops_, EscWatch::EscUse::Leave);
       return printer_->Write(data, count, written, watch);
     }
     case OpenKind::Null:
@@ -401,7 +426,11 @@ uint16_t Machine::Close(FileHandle handle) {
     case OpenKind::File:
       return files_->Close(closing.Handle);
     case OpenKind::Printer: {
-      EscWatch watch(keys_, keyBuffer_, stops_);
+      if (printCancelled_) {
+        CancelledWatch cancelled;
+        return printer_->Close(cancelled);
+      }
+      EscWatch watch(keys_, keyBuffer_, stops_, EscWatch::EscUse::Take);
       return printer_->Close(watch);
     }
     default:

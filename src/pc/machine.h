@@ -178,9 +178,15 @@ class Machine {
   static constexpr FileHandle FirstHandle = 5;
   OpenFile open_[FileSlots];
   uint16_t Open(TextRef name, bool forWriting, FileHandle& handle);
+  bool PrinterOpen() const;
   uint16_t OpenDevice(Device device, bool forWriting, FileHandle& handle);
   OpenFile* FileOf(FileHandle handle);
   uint16_t Take(OpenKind kind, int hostHandle, FileHandle& handle);
+
+  // The last key check found a key waiting; a print job was cancelled by
+  // an Esc so found.
+  bool keyWasWaiting_ = false;
+  bool printCancelled_ = false;
 
   std::deque<uint16_t> keyBuffer_;
   uint64_t activity_ = 0;

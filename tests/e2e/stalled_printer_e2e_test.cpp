@@ -74,4 +74,29 @@ TEST(StalledPrinter, ShowsTheJobAtOnceAndEscEndsIt) {
   ::rmdir(folder);
 }
 
+// The command has all the bytes but has not finished: Esc stops it and the
+// reader is back on the page.
+TEST(StalledPrinter, EscWhileTheCommandFinishesKeepsTheViewer) {
+  PtySession terminal;
+  terminal.Start(Program, {}, {"SELFDOC_LPT1=|sleep 30"});
+  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs));
+  for (const char* keys : {"p", "p", "w", "\r", "n"}) {
+    for (const char* k = keys; *k != 0; ++k) terminal.TypeChar(static_cast<uint8_t>(*k));
+    terminal.Pump(100);
+  }
+  terminal.TypeChar('n');
+  ASSERT_TRUE(
+      terminal.WaitUntil([&] { return Shows(terminal, "PRINTING (press Esc to cancel)"); }, WaitMs))
+      << "status row: " << terminal.RowText(25);
+  terminal.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, 3000))
+      << "status row: " << terminal.RowText(25);
+  terminal.Pump(300);
+  EXPECT_FALSE(terminal.WaitForExit(0).has_value()) << "the viewer ended with the job";
+  terminal.PressKey(VTERM_KEY_ESCAPE);
+  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+  ASSERT_TRUE(ended.has_value()) << "still running after Esc";
+  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+}
+
 }  // namespace

@@ -13,10 +13,13 @@
 
 namespace {
 
-// Takes Capacity bytes, then waits until the watch gives up on it.
+// Takes Capacity bytes, then waits until the watch gives up on it; with
+// SlowClose its close waits the same way, as a print command that is still
+// at work.
 class StallingPrinter : public PrinterPort {
  public:
-  explicit StallingPrinter(size_t capacity) : capacity_(capacity) {}
+  explicit StallingPrinter(size_t capacity, bool slowClose = false)
+      : capacity_(capacity), slowClose_(slowClose) {}
 
   uint8_t Status() override { return PrinterReadyStatus; }
   uint16_t Open() override {
@@ -37,19 +40,29 @@ class StallingPrinter : public PrinterPort {
     }
     return DosWriteFault;  // nobody cancelled: the test fails on the message
   }
-  uint16_t Close(OutputWatch&) override {
+  uint16_t Close(OutputWatch& watch) override {
     closed_ = true;
-    return 0;
+    closeCancelledAtOnce_ = watch.CancelWanted();
+    if (!slowClose_ || closeCancelledAtOnce_) return 0;
+    for (int wait = 0; wait < 100000; ++wait) {
+      if (watch.CancelWanted()) {
+        cancelled_ = true;
+        return 0;
+      }
+    }
+    return DosWriteFault;
   }
 
   const std::string& Received() const { return received_; }
   bool Cancelled() const { return cancelled_; }
   bool Closed() const { return opened_ && closed_; }
+  bool CloseCancelledAtOnce() const { return closeCancelledAtOnce_; }
 
  private:
   size_t capacity_;
+  bool slowClose_;
   std::string received_;
-  bool opened_ = false, closed_ = false, cancelled_ = false;
+  bool opened_ = false, closed_ = false, cancelled_ = false, closeCancelledAtOnce_ = false;
 };
 
 TEST(StalledPrinter, ShowsTheJobAndEndsItOnEsc) {
@@ -72,6 +85,34 @@ TEST(StalledPrinter, ShowsTheJobAndEndsItOnEsc) {
   EXPECT_EQ(log.FirstShowing(1, 25, "   PRINTER NOT READY"), nullptr);
   EXPECT_EQ(run.PC().Bells(), 0);
   EXPECT_EQ(run.RowText(25).substr(0, 7), " More..");
+}
+
+// The bytes are all out and the printer is still at work when the reader
+// gives up: the Esc ends the wait and the job, and nothing else.
+TEST(StalledPrinter, EscWhileTheJobIsFinishingEndsOnlyTheJob) {
+  ViewerRun run(FileTitle + NumberedLines(20));
+  StallingPrinter printer(1000000, true);
+  run.PC().SetPrinter(&printer);
+  PrintToPrinter(run.Keys());
+  run.Keys().DuringWork(KeyEsc, 5000);
+  EXPECT_EQ(run.Start(), -1) << "the viewer ended instead of going back to the page";
+  EXPECT_TRUE(printer.Cancelled());
+  EXPECT_FALSE(printer.CloseCancelledAtOnce());
+  EXPECT_EQ(run.PC().Bells(), 0);
+  EXPECT_EQ(run.RowText(25).substr(0, 7), " End   ");
+}
+
+// Esc taken by the job itself: the close does not wait for the printer.
+TEST(StalledPrinter, AJobCancelledByEscIsNotWaitedFor) {
+  ViewerRun run(FileTitle + NumberedLines(200));
+  StallingPrinter printer(1000000, true);
+  run.PC().SetPrinter(&printer);
+  PrintToPrinter(run.Keys());
+  run.Keys().DuringWork(KeyEsc, 20);
+  EXPECT_EQ(run.Start(), -1);
+  EXPECT_TRUE(printer.Closed());
+  EXPECT_TRUE(printer.CloseCancelledAtOnce());
+  EXPECT_LT(printer.Received().size(), 1000u);
 }
 
 }  // namespace
