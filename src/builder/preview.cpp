@@ -13,19 +13,39 @@
 
 namespace {
 
+volatile sig_atomic_t StopSignal = 0;
+
+void NoteStop(int number) {
+  StopSignal = number;
+}
+
 int WaitFor(pid_t child) {
-  // The program owns the terminal meanwhile: a Ctrl-C is its business.
+  // The program owns the terminal meanwhile: a Ctrl-C is its business. A
+  // request to stop the builder is passed on to the program, so that the
+  // builder still removes its temporary copy when the program has gone.
   struct sigaction ignore {
-  }, oldInt{}, oldQuit{};
+  }, stop{}, oldInt{}, oldQuit{}, oldTerm{}, oldHup{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
+  stop.sa_handler = NoteStop;
+  sigemptyset(&stop.sa_mask);
+  StopSignal = 0;
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  sigaction(SIGTERM, &stop, &oldTerm);
+  sigaction(SIGHUP, &stop, &oldHup);
   int status = 0;
+  bool passedOn = false;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (StopSignal != 0 && !passedOn) {
+      kill(child, StopSignal);
+      passedOn = true;
+    }
   }
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
+  sigaction(SIGTERM, &oldTerm, nullptr);
+  sigaction(SIGHUP, &oldHup, nullptr);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
 }

@@ -1,6 +1,7 @@
 // Programs built by selfdoc-pack, run in a pseudo-terminal and read back as
 // the author's terminal shows them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -67,6 +68,23 @@ TEST(PackedProgram, RunPreviewsInTheTerminalAndCleansUp) {
   EXPECT_EQ(temp.Names().size(), 1u) << "the preview's folder";
   ExpectEndsWithEsc(terminal);
   EXPECT_TRUE(temp.Names().empty()) << "the preview was not removed";
+}
+
+// Stopped from outside (a closed window, a supervisor): the preview ends
+// with the builder and its copy is removed all the same.
+TEST(PackedProgram, PreviewStoppedFromOutsideCleansUp) {
+  for (const int number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(number);
+    ScratchFolder folder, temp;
+    folder.Write("doc.sdoc", Source());
+    PtySession terminal;
+    terminal.Start(SELFDOC_PACK, {"--run", "--stub", SELFDOC_VIEWER, folder.File("doc.sdoc")},
+                   {"TMPDIR=" + temp.Path()});
+    ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsTheDocument(terminal); }, WaitMs));
+    ::kill(terminal.Child(), number);
+    ASSERT_TRUE(terminal.WaitForExit(WaitMs).has_value()) << "the builder is still running";
+    EXPECT_TRUE(temp.Names().empty()) << "the preview was not removed";
+  }
 }
 
 }  // namespace
