@@ -107,6 +107,13 @@ uint8_t HostPrinter::PathStatus() const {
     ::close(fd);
     return status;
   }
+  if (exists && S_ISFIFO(info.st_mode)) {
+    // A named pipe is a printer only while something reads it.
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return PrinterNotReadyStatus;
+    ::close(fd);
+    return PrinterReadyStatus;
+  }
   const bool canOpen = exists ? ::access(target_.c_str(), W_OK) == 0
                               : ::access(DirectoryOf(target_).c_str(), W_OK | X_OK) == 0;
   return canOpen ? PrinterReadyStatus : PrinterNotReadyStatus;
@@ -118,12 +125,12 @@ uint16_t HostPrinter::Open() {
   cancelled_ = false;
   if (kind_ == Kind::Command) return OpenCommand();
   struct stat info;
-  const bool device = ::stat(target_.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
-  if (!device && ::stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    return DosAccessDenied;
+  const bool exists = ::stat(target_.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return DosAccessDenied;
   // A file standing in for the printer collects every job, as paper would.
-  // A device is written without blocking so that a stalled printer can be
-  // cancelled.
+  // A device or a named pipe is written without blocking, so that a
+  // stalled printer can be cancelled and a pipe nobody reads never hangs.
+  const bool device = exists && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
   const int flags = device ? O_WRONLY | O_NONBLOCK : O_WRONLY | O_CREAT | O_APPEND;
   const int fd = ::open(target_.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return DosError(errno);

@@ -2,8 +2,11 @@
 // stream, and the status it reports.
 #include "host/host_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "console/text_file.h"
 #include "printing/print_prompts.h"
@@ -59,6 +62,7 @@ class PrinterStatusTest : public ::testing::Test {
 
 TEST_F(PrinterStatusTest, ReadyWhenTheDestinationCanBeOpened) {
   WriteFile(dir.Path("existing"), "");
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
   const struct {
     const char* Name;
     std::string Setting;
@@ -68,6 +72,7 @@ TEST_F(PrinterStatusTest, ReadyWhenTheDestinationCanBeOpened) {
       {"an existing file", dir.Path("existing"), 0x90},
       {"a file in a folder that does not exist", dir.Path("none/lpt1"), 0x08},
       {"a folder", dir.Root(), 0x08},
+      {"a named pipe nobody reads", dir.Path("fifo"), 0x08},
       {"a device without a printer status", "/dev/null", 0x90},
       {"a command", "|cat > /dev/null", 0x90},
       {"nothing", "", 0x08},
@@ -132,6 +137,21 @@ TEST_F(PrinterStreamTest, ReachesFilesAndCommandsUnchanged) {
   EXPECT_EQ(Send("|cat > " + dir.Path("spool"), AllBytes()), 0);
   // Closing waited for the command, so its output is complete.
   EXPECT_TRUE(SameBytes(AllBytes(), ReadFile(dir.Path("spool"))));
+}
+
+TEST_F(PrinterStreamTest, ReachesANamedPipeThatIsRead) {
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The reader is there before the job; the job fits in the pipe.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Send(fifo, AllBytes()), 0);
+  std::string received;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+    received.append(buffer, got);
+  ::close(reader);
+  EXPECT_TRUE(SameBytes(AllBytes(), received));
 }
 
 TEST_F(PrinterStreamTest, CommandFailuresAreReported) {
