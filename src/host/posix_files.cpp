@@ -10,7 +10,14 @@
 
 uint16_t PosixFiles::OpenRead(std::string_view name, int& handle) {
   handle = -1;
-  const int fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string path(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A file that is there but may not be read still exists: saying otherwise
+  // would let it be overwritten without the question. Its reader gets no
+  // bytes.
+  struct stat there;
+  if (fd < 0 && errno == EACCES && ::stat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode))
+    fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return DosError(errno);
   // A folder opens for reading on Linux, but it is no file that exists.
   struct stat info;

@@ -3,6 +3,9 @@
 #include "console/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "console/device_names.h"
 #include "host/host_printer.h"
@@ -59,6 +62,34 @@ TEST_F(TextFileTest, DeviceGetsEachWriteAtOnce) {
   EXPECT_EQ(ReadFile(dir.Path("lpt1")), "x\r\n");
   CloseFile(file);
   EXPECT_EQ(IOResult(), 0);
+}
+
+// A file that may be written but not read is still there, so a print to it
+// asks before overwriting. Root may read anything: the check runs as nobody.
+TEST_F(TextFileTest, AFileThatCannotBeReadStillExists) {
+  const std::string path = dir.Path("writeonly");
+  WriteFile(path, "kept");
+  ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+  ASSERT_EQ(::chmod(dir.Root().c_str(), 0777), 0);
+  const auto exists = [&] {
+    AssignFile(file, Text(path));
+    OpenForReading(file);
+    const bool found = IOResult() == 0;
+    if (found) CloseFile(file);
+    IOResult();
+    return found;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(exists());
+    return;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+    _exit(::setuid(65534) == 0 && ::access(path.c_str(), R_OK) != 0 && exists() ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the file did not exist for nobody";
 }
 
 TEST_F(TextFileTest, ReadingTellsWhetherAFileExists) {
