@@ -1,9 +1,8 @@
 // The signals the program takes itself: requests to stop (Ctrl-C, SIGTERM,
-// SIGHUP, SIGQUIT and the others that would end it), noticed by the machine at its next service call so that
-// the terminal is restored on the way out; the terminal's own events
-// (resize, Ctrl-Z, continue), served by the terminal at its next key check;
-// and the faults that end the program at once, which still give the
-// terminal back first.
+// SIGHUP, SIGQUIT and the others that would end it), noticed by the machine at its next service
+// call so that the terminal is restored on the way out; the terminal's own events (resize, Ctrl-Z,
+// continue), served by the terminal at its next key check; and the faults that end the program at
+// once, which still give the terminal back first.
 #pragma once
 
 #include <stddef.h>
