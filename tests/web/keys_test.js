@@ -2,7 +2,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { keyWordOfEvent, keyWordOfName } = require('../../src/web/page/keys.js');
+const { keyWordOfEvent, keyWordOfName, browserKeeps } = require('../../src/web/page/keys.js');
 
 // Code page bytes to code points, as far as these cases need them.
 const glyphs = Array.from({ length: 256 }, (_, b) => b);
@@ -53,4 +53,27 @@ test('key names', () => {
     ['nokey', -1], ['alt-', -1], ['f13', -1], ['', -1],
   ];
   for (const [name, word] of cases) assert.strictEqual(keyWordOfName(name, glyphs), word, name);
+});
+
+test('keys the browser keeps', () => {
+  const cases = [
+    [event('r', 'KeyR', { ctrlKey: true }), true],
+    [event('f', 'KeyF', { ctrlKey: true }), true],
+    [event('l', 'KeyL', { metaKey: true }), true],
+    [event('F5', 'F5'), true],
+    [event('F11', 'F11'), true],
+    [event('F12', 'F12'), true],
+    [event('Tab', 'Tab'), true],
+    [event('Tab', 'Tab', { shiftKey: true }), true],
+    // Keys the viewer acts on, some only through the PC's upper-casing of
+    // scan codes (Shift-F3 is End, Alt-D is Down).
+    [event('F1', 'F1'), false],
+    [event('F3', 'F3', { shiftKey: true }), false],
+    [event('d', 'KeyD', { altKey: true }), false],
+    [event('1', 'Digit1', { altKey: true }), false],
+    [event('PageUp', 'PageUp', { ctrlKey: true }), false],
+    [event('Escape', 'Escape'), false],
+    [event('f', 'KeyF'), false],
+  ];
+  for (const [e, kept] of cases) assert.strictEqual(browserKeeps(e), kept, `${e.key} ${JSON.stringify(e)}`);
 });

@@ -91,6 +91,17 @@ var SelfdocKeys = (function () {
     return ((scanOfChar.get(key) || 0) << 8) | byte;
   }
 
+  // Keys the viewer never acts on stay the browser's: its shortcuts (Ctrl or
+  // Meta with a letter), F2..F12 on their own, and Tab, which moves the
+  // focus for those who use no mouse.
+  function browserKeeps(event) {
+    if (event.metaKey) return true;
+    if (event.ctrlKey && !event.altKey && /^Key[A-Z]$/.test(event.code || '')) return true;
+    const bare = !event.ctrlKey && !event.altKey && !event.shiftKey;
+    if (bare && /^F([2-9]|1[0-2])$/.test(event.key)) return true;
+    return event.key === 'Tab' && !event.ctrlKey && !event.altKey;
+  }
+
   // Key names, as scripts and the key bar give them.
   const named = {
     down: 0x5000, up: 0x4800, left: 0x4b00, right: 0x4d00, pgdn: 0x5100, pgup: 0x4900,
@@ -120,6 +131,6 @@ var SelfdocKeys = (function () {
     return -1;
   }
 
-  return { keyWordOfEvent, keyWordOfName };
+  return { keyWordOfEvent, keyWordOfName, browserKeeps };
 })();
 if (typeof module !== 'undefined') module.exports = SelfdocKeys;

@@ -365,6 +365,7 @@
   const input = document.getElementById('keys');
 
   document.addEventListener('keydown', (event) => {
+    if (SelfdocKeys.browserKeeps(event)) return;
     if (!running) {
       if (!['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
         event.preventDefault();
