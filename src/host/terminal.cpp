@@ -47,6 +47,13 @@ const TerminalCaps* CapsOfTerminal(const char* name) {
   if (readFor != name) {
     readFor = name;
     known = ReadTerminalCaps(name, STDOUT_FILENO, LocaleReadsUtf8(), TakesDirectColour(), caps);
+    // A terminal too new for this machine's database (the reader may have
+    // come in over ssh from it) is all but certainly xterm-like: better its
+    // entry than no document at all. A dumb terminal stays refused.
+    for (const char* likeXterm : {"xterm-256color", "xterm"})
+      if (!known && strcmp(name, "dumb") != 0)
+        known = ReadTerminalCaps(likeXterm, STDOUT_FILENO, LocaleReadsUtf8(), TakesDirectColour(),
+                                 caps);
   }
   return known ? &caps : nullptr;
 }

@@ -74,6 +74,27 @@ TEST(TerminalSession, NoColourShowsTheMonochromeScreen) {
   EXPECT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
 }
 
+// A terminal newer than the machine's database is taken for xterm; a dumb
+// one is refused with a word of why.
+TEST(TerminalSession, AnUnknownTerminalIsTakenForXterm) {
+  {
+    PtySession terminal;
+    terminal.Start(Program, {}, {"TERM=selfdoc-test-unknown-terminal"});
+    ExpectedScreen first(Program, {});
+    ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+    terminal.PressKey(VTERM_KEY_ESCAPE);
+    const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+    ASSERT_TRUE(ended.has_value()) << "still running after Esc";
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+  }
+  PtySession terminal;
+  terminal.Start(Program, {}, {"TERM=dumb"});
+  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+  ASSERT_TRUE(ended.has_value()) << "still running on a dumb terminal";
+  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 1) << "wait status " << *ended;
+  EXPECT_NE(terminal.Output().find("dumb"), std::string::npos) << terminal.Output();
+}
+
 struct KeyCase {
   const char* Name;
   std::function<void(PtySession&)> Send;
