@@ -209,7 +209,7 @@ void Terminal::ServeEvents() {
 
 void Terminal::Draw() {
   if (!takenOver_ || shown_ == nullptr) return;
-  if (columns_ < Frame::Columns || rows_ < Frame::Rows) {
+  if (TooSmall()) {
     if (!noticeShown_) ShowSizeNotice();
     return;
   }
@@ -229,7 +229,7 @@ void Terminal::ShowSizeNotice() {
   const std::string text = "This document needs a window of at least " +
                            std::to_string(Frame::Columns) + " x " + std::to_string(Frame::Rows) +
                            "; this one is " + std::to_string(columns_) + " x " +
-                           std::to_string(rows_) + ".";
+                           std::to_string(rows_) + ". Esc quits.";
   const std::vector<std::string> wrapped = Wrapped(text, columns_);
   std::string out = caps_.CharsetOff + caps_.Reset + caps_.HideCursor + caps_.Clear;
   for (size_t row = 0; row < wrapped.size() && static_cast<int>(row) < rows_; ++row)
@@ -259,8 +259,32 @@ void Terminal::Collect(std::deque<uint16_t>& buffer, int timeoutMs) {
     Draw();
   }
   ServeEvents();
-  if (!PollDue(timeoutMs)) return;
-  ReadInput(buffer, timeoutMs);
+  std::deque<uint16_t> arrived;
+  // Keys held while the window was too small go first, without a wait.
+  if (PollDue(timeoutMs) && (held_.empty() || TooSmall())) {
+    ReadInput(arrived, timeoutMs);
+    // A resize ends the wait: the keys go by the size it left.
+    ServeEvents();
+  }
+  PassKeys(arrived, buffer);
+}
+
+void Terminal::PassKeys(std::deque<uint16_t>& arrived, std::deque<uint16_t>& buffer) {
+  constexpr uint16_t EscKeyWord = 0x011B;
+  if (TooSmall()) {
+    for (const uint16_t key : arrived) {
+      if (key != EscKeyWord) {
+        held_.push_back(key);
+        continue;
+      }
+      held_.clear();
+      buffer.push_back(key);
+    }
+    return;
+  }
+  buffer.insert(buffer.end(), held_.begin(), held_.end());
+  held_.clear();
+  buffer.insert(buffer.end(), arrived.begin(), arrived.end());
 }
 
 bool Terminal::PollDue(int timeoutMs) {

@@ -60,6 +60,10 @@ class Terminal : public Presenter, public KeySource {
   void Draw();
   void ShowSizeNotice();
   void ReadInput(std::deque<uint16_t>& buffer, int timeoutMs);
+  bool TooSmall() const { return columns_ < Frame::Columns || rows_ < Frame::Rows; }
+  // Keys wait while the page cannot be seen; Esc, which the notice offers,
+  // goes through at once and the keys before it are dropped.
+  void PassKeys(std::deque<uint16_t>& arrived, std::deque<uint16_t>& buffer);
   bool ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs);
   bool PollDue(int timeoutMs);
   void Write(const std::string& bytes);
@@ -73,6 +77,7 @@ class Terminal : public Presenter, public KeySource {
   std::string leave_;
   int columns_ = Frame::Columns, rows_ = Frame::Rows;
   bool noticeShown_ = false;  // the terminal is too small and says so
+  std::deque<uint16_t> held_;
   const Machine* shown_ = nullptr;
   KeyDecoder decoder_;
   timespec lastPoll_{};

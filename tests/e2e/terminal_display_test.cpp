@@ -37,10 +37,11 @@ TEST(TerminalDisplay, ResizedSmallerSaysWhatItNeedsAndComesBack) {
 
   terminal.Resize(60, 20);
   const std::string notice =
-      "This document needs a window of at least 80 x 25; this one is 60 x 20.";
+      "This document needs a window of at least 80 x 25; this one is 60 x 20. Esc quits.";
   ASSERT_TRUE(terminal.WaitUntil([&] { return Words(terminal, 2) == notice; }, WaitMs))
       << "rows 1-2: " << Words(terminal, 2);
-  // Keys still count while the page cannot show.
+  // Keys wait while the page cannot show, and then count: a print answered
+  // blind would write a file nobody saw asked for.
   terminal.Send("\x1b[6~");
   terminal.Pump(200);
   EXPECT_EQ(Words(terminal, 2), notice);
@@ -64,6 +65,23 @@ TEST(TerminalDisplay, ResizedSmallerSaysWhatItNeedsAndComesBack) {
   EXPECT_TRUE(terminal.WaitForExit(WaitMs).has_value());
   // The shell gets the whole of the window it has now to scroll in.
   EXPECT_NE(terminal.Output().rfind("\x1b[1;30r"), std::string::npos);
+}
+
+// Esc, which the notice offers, quits at once; the keys waiting before it
+// are dropped.
+TEST(TerminalDisplay, EscQuitsWhileTheWindowIsTooSmall) {
+  PtySession terminal;
+  terminal.Start(Program, {});
+  ExpectedScreen first(Program, {});
+  ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+  terminal.Resize(80, 24);
+  ASSERT_TRUE(terminal.WaitUntil(
+      [&] { return Words(terminal, 2).find("Esc quits") != std::string::npos; }, WaitMs));
+  terminal.Send("p");
+  terminal.Send("\x1b");
+  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+  ASSERT_TRUE(ended.has_value()) << "still running after Esc";
+  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
 }
 
 struct DepthCase {
