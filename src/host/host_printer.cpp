@@ -68,6 +68,7 @@ class NoWatch : public OutputWatch {
 HostPrinter::~HostPrinter() {
   NoWatch watch;
   if (stream_ >= 0) Close(watch);
+  if (pipeEnd_ >= 0) ::close(pipeEnd_);
 }
 
 std::string HostPrinter::SettingFromEnvironment(std::initializer_list<const char*> devices) {
@@ -90,7 +91,7 @@ uint8_t HostPrinter::Status() {
   return PrinterNotReadyStatus;
 }
 
-uint8_t HostPrinter::PathStatus() const {
+uint8_t HostPrinter::PathStatus() {
   struct stat info;
   const bool exists = ::stat(target_.c_str(), &info) == 0;
   // A folder is no printer, though it can be written in.
@@ -108,11 +109,11 @@ uint8_t HostPrinter::PathStatus() const {
     return status;
   }
   if (exists && S_ISFIFO(info.st_mode)) {
-    // A named pipe is a printer only while something reads it.
-    const int fd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return PrinterNotReadyStatus;
-    ::close(fd);
-    return PrinterReadyStatus;
+    // A named pipe is a printer only while something reads it. The end
+    // opened to ask is kept for the job: closing it would tell the reader
+    // that everything has been sent.
+    if (pipeEnd_ < 0) pipeEnd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    return pipeEnd_ >= 0 ? PrinterReadyStatus : PrinterNotReadyStatus;
   }
   const bool canOpen = exists ? ::access(target_.c_str(), W_OK) == 0
                               : ::access(DirectoryOf(target_).c_str(), W_OK | X_OK) == 0;
@@ -130,6 +131,11 @@ uint16_t HostPrinter::Open() {
   // A file standing in for the printer collects every job, as paper would.
   // A device or a named pipe is written without blocking, so that a
   // stalled printer can be cancelled and a pipe nobody reads never hangs.
+  if (exists && S_ISFIFO(info.st_mode) && pipeEnd_ >= 0) {
+    stream_ = pipeEnd_;
+    pipeEnd_ = -1;
+    return 0;
+  }
   const bool device = exists && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
   const int flags = device ? O_WRONLY | O_NONBLOCK : O_WRONLY | O_CREAT | O_APPEND;
   const int fd = ::open(target_.c_str(), flags | O_CLOEXEC, 0666);

@@ -48,7 +48,7 @@ class HostPrinter : public PrinterPort {
  private:
   enum class Kind { None, Path, Command };
 
-  uint8_t PathStatus() const;
+  uint8_t PathStatus();
   uint16_t OpenCommand();
   // The command's end, or its stop when the job was cancelled.
   bool CommandSucceeded(OutputWatch& watch);
@@ -56,6 +56,8 @@ class HostPrinter : public PrinterPort {
   Kind kind_ = Kind::None;
   std::string target_;
   int stream_ = -1;
+  // A named pipe's end, opened by the status check and kept for the job.
+  int pipeEnd_ = -1;
   bool cancelled_ = false;
   pid_t command_ = -1;
   // Writes to a command that has quit fail instead of ending the program.

@@ -154,6 +154,23 @@ TEST_F(PrinterStreamTest, ReachesANamedPipeThatIsRead) {
   EXPECT_TRUE(SameBytes(AllBytes(), received));
 }
 
+// Asking whether a named pipe is ready must not look like the end of a job
+// to its reader, which would then stop reading before the job begins.
+TEST_F(PrinterStreamTest, TheReadinessCheckLeavesANamedPipeOpen) {
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  HostPrinter printer(fifo);
+  printer.InstallOn(pc);
+  EXPECT_EQ(Int17Status(), 0x90);
+  char byte = 0;
+  EXPECT_EQ(::read(reader, &byte, 1), -1) << "the reader saw the end of the stream";
+  EXPECT_EQ(errno, EAGAIN);
+  pc.SetPrinter(nullptr);
+  ::close(reader);
+}
+
 TEST_F(PrinterStreamTest, CommandFailuresAreReported) {
   EXPECT_NE(Send("|cat > /dev/null; exit 3", "short"), 0);
   EXPECT_NE(Send("|true", std::string(100000, 'x')), 0);
