@@ -124,11 +124,20 @@ TEST_P(BadSource, IsReportedWhereItStands) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, BadSource, testing::ValuesIn(Cases), CaseName<Case>);
 
-TEST(DiagnosticText, HasTheCompilerForm) {
+// In the compiler's form and in the file's order, whatever order the checks
+// found them in; the command line's come first.
+TEST(DiagnosticText, HasTheCompilerFormInTheFilesOrder) {
   std::ostringstream out;
   PrintDiagnostics(out, "doc.sdoc",
-                   {{{3, 7}, Severity::Error, "bad"}, {{0, 0}, Severity::Warning, "from options"}});
-  EXPECT_EQ(out.str(), "doc.sdoc:3:7: error: bad\ndoc.sdoc: warning: from options\n");
+                   {{{3, 7}, Severity::Error, "bad"},
+                    {{0, 0}, Severity::Warning, "from options"},
+                    {{2, 9}, Severity::Error, "later on line 2"},
+                    {{2, 3}, Severity::Warning, "early on line 2"}});
+  EXPECT_EQ(out.str(),
+            "doc.sdoc: warning: from options\n"
+            "doc.sdoc:2:3: warning: early on line 2\n"
+            "doc.sdoc:2:9: error: later on line 2\n"
+            "doc.sdoc:3:7: error: bad\n");
 }
 
 }  // namespace

@@ -42,11 +42,23 @@ TEST_P(PlainBytes, GivesTheDocument) {
 INSTANTIATE_TEST_SUITE_P(Files, PlainBytes, testing::ValuesIn(Cases), CaseName<Case>);
 
 TEST(PlainProblems, AreReportedWhereTheyStand) {
-  const CompiledDocument doc = CompilePlain("ok\n  ♥ €\n", {"T€", '#'});
+  const CompiledDocument doc = CompilePlain("ok\n  ♥ ☃\n", {"T€", '#'});
   EXPECT_EQ(MessageLines(doc.Messages),
             (std::vector<std::string>{"0:0: error: --title: U+20AC (€) has no code page 437 byte",
                                       "2:3: error: U+2665 (♥) would be byte 03, a style code",
-                                      "2:5: error: U+20AC (€) has no code page 437 byte"}));
+                                      "2:5: error: U+2603 (☃) has no code page 437 byte"}));
+}
+
+// The typographic marks of ordinary text that the code page lacks are
+// written with what it has, said once each where they first stand.
+TEST(PlainProblems, TypographicMarksAreWrittenWithWhatThePageHas) {
+  const CompiledDocument doc = CompilePlain("a—b – “c” 2×3…\nx—y\n", {"T", '#'});
+  EXPECT_FALSE(doc.HasErrors());
+  EXPECT_EQ(AsString(doc.Text.Bytes), "#T\ra--b - \"c\" 2x3...\rx--y\r");
+  const std::vector<std::string> lines = MessageLines(doc.Messages);
+  ASSERT_EQ(lines.size(), 6u) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[0],
+            "1:2: warning: U+2014 (—) has no code page 437 byte; written as -- here and after");
 }
 
 }  // namespace
