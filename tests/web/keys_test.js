@@ -2,7 +2,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { keyWordOfEvent, keyWordOfName, browserKeeps } = require('../../src/web/page/keys.js');
+const { keyWordOfEvent, keyWordOfName, browserKeeps, barOffers } = require('../../src/web/page/keys.js');
 
 // Code page bytes to code points, as far as these cases need them.
 const glyphs = Array.from({ length: 256 }, (_, b) => b);
@@ -76,4 +76,31 @@ test('keys the browser keeps', () => {
     [event('f', 'KeyF'), false],
   ];
   for (const [e, kept] of cases) assert.strictEqual(browserKeeps(e), kept, `${e.key} ${JSON.stringify(e)}`);
+});
+
+// A block as the builder fills it: the stored flags, the text from offset
+// 128 and its length plus one at 120.
+function blockOf(text, storedPrint = 0) {
+  const block = new Uint8Array(10131).fill(0x20, 128, 10128);
+  block[34] = storedPrint;
+  for (let i = 0; i < text.length; ++i) block[128 + i] = text.charCodeAt(i);
+  block[120] = (text.length + 1) & 0xff;
+  block[121] = (text.length + 1) >> 8;
+  return block;
+}
+
+test('the key bar offers only what the document gives a use to', () => {
+  const lines = (n) => 'x\r'.repeat(n);
+  const cases = [
+    ['fTitle\r1\x0f2 menu\r', { print: true, menu: true }],
+    ['pTitle\rtext\r', { print: true, menu: false }],
+    ['#Title\r1\x0f2\r', { print: false, menu: true }],
+    ['no title\r', { print: false, menu: false }],
+    ['no title, stored flag\r', { print: true, menu: false }, 1],
+    ['#T\r' + lines(98) + '1\x0f2\r', { print: false, menu: true }],
+    ['#T\r' + lines(99) + '1\x0f2\r', { print: false, menu: false }],
+    ['f1\x0f2 in the title only\rtext\r', { print: true, menu: false }],
+  ];
+  for (const [text, offers, stored] of cases)
+    assert.deepStrictEqual(barOffers(blockOf(text, stored || 0)), offers, JSON.stringify(text));
 });

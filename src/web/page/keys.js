@@ -102,6 +102,27 @@ var SelfdocKeys = (function () {
     return event.key === 'Tab' && !event.ctrlKey && !event.altKey;
   }
 
+  // Which of the key bar's commands a document block gives a use to: P only
+  // where it may be printed, Alt-0 only where it has a menu (a link marker
+  // in one of its first 99 body lines).
+  function barOffers(block) {
+    const text = 128;
+    const length = block[120] | (block[121] << 8);
+    const last = Math.min(Math.max(length - 1, 0), 10000);
+    const flag = String.fromCharCode(block[text]);
+    const titled = last >= 1 && '#fp'.includes(flag);
+    const print = titled ? flag !== '#' : block[34] !== 0 || block[35] !== 0;
+    let p = 0;
+    if (titled) while (p < last && block[text + p] !== 13) ++p;
+    let line = 1;
+    let menu = false;
+    for (p = titled ? p + 1 : 0; p < last && line < 100 && !menu; ++p) {
+      if (block[text + p] === 13) ++line;
+      else if (block[text + p] === 0x0f) menu = true;
+    }
+    return { print, menu };
+  }
+
   // Key names, as scripts and the key bar give them.
   const named = {
     down: 0x5000, up: 0x4800, left: 0x4b00, right: 0x4d00, pgdn: 0x5100, pgup: 0x4900,
@@ -131,6 +152,6 @@ var SelfdocKeys = (function () {
     return -1;
   }
 
-  return { keyWordOfEvent, keyWordOfName, browserKeeps };
+  return { keyWordOfEvent, keyWordOfName, browserKeeps, barOffers };
 })();
 if (typeof module !== 'undefined') module.exports = SelfdocKeys;

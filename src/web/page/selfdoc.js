@@ -339,6 +339,12 @@
     module = await SelfdocModule({ wasmBinary: program, page: pageSide });
     const block = bytesOf(embedded('selfdoc-document'));
     if (block.length === module._SelfdocBlockSize()) module.HEAPU8.set(block, module._SelfdocBlock());
+    // No button for a command the document gives no use to.
+    const offers = SelfdocKeys.barOffers(block);
+    for (const [key, offered] of [['p', offers.print], ['alt-0', offers.menu]]) {
+      const button = document.querySelector(`#bar button[data-key="${key}"]`);
+      if (button) button.hidden = !offered;
+    }
     await module.ccall('SelfdocRun', 'number', [], [], { async: true });
     running = false;
     module = null;
