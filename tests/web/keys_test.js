@@ -74,6 +74,7 @@ test('keys the browser keeps', () => {
     [event('PageUp', 'PageUp', { ctrlKey: true }), false],
     [event('Escape', 'Escape'), false],
     [event('f', 'KeyF'), false],
+    [event('h', 'KeyH', { ctrlKey: true }), false],
   ];
   for (const [e, kept] of cases) assert.strictEqual(browserKeeps(e), kept, `${e.key} ${JSON.stringify(e)}`);
 });

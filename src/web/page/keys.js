@@ -92,11 +92,12 @@ var SelfdocKeys = (function () {
   }
 
   // Keys the viewer never acts on stay the browser's: its shortcuts (Ctrl or
-  // Meta with a letter), F2..F12 on their own, and Tab, which moves the
-  // focus for those who use no mouse.
+  // Meta with a letter, but Ctrl-H, the PC's backspace in a field), F2..F12
+  // on their own, and Tab, which moves the focus for those who use no mouse.
   function browserKeeps(event) {
     if (event.metaKey) return true;
-    if (event.ctrlKey && !event.altKey && /^Key[A-Z]$/.test(event.code || '')) return true;
+    const ctrlLetter = event.ctrlKey && !event.altKey && /^Key[A-Z]$/.test(event.code || '');
+    if (ctrlLetter && event.code !== 'KeyH') return true;
     const bare = !event.ctrlKey && !event.altKey && !event.shiftKey;
     if (bare && /^F([2-9]|1[0-2])$/.test(event.key)) return true;
     return event.key === 'Tab' && !event.ctrlKey && !event.altKey;
