@@ -24,6 +24,13 @@ struct Registers {
   void SetBL(uint8_t v) { BX = static_cast<uint16_t>((BX & 0xFF00) | v); }
 };
 
+// The CGA's status port (its retrace bits) and mode-control port.
+constexpr uint16_t CgaStatusPort = 0x3DA;
+constexpr uint16_t CgaModePort = 0x3D8;
+
+// The BIOS key word of Esc: scan code 1, character 27.
+constexpr uint16_t EscKeyWord = 0x011B;
+
 // The zero flag of Flags, as int 16h reports "no key waiting".
 constexpr uint16_t ZeroFlag = 0x0040;
 constexpr uint16_t CarryFlag = 0x0001;

@@ -7,7 +7,6 @@ uint8_t SnowCheck = 0;
 
 namespace {
 
-constexpr uint16_t CgaStatusPort = 0x3DA;
 constexpr uint8_t VerticalRetrace = 0x08;
 constexpr uint8_t HorizontalRetrace = 0x01;
 

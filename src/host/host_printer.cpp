@@ -55,18 +55,8 @@ HostPrinter::HostPrinter(std::string setting) {
   }
 }
 
-namespace {
-
-// Gives up at once: nobody is left to cancel a job when the printer goes.
-class NoWatch : public OutputWatch {
- public:
-  bool CancelWanted() override { return true; }
-};
-
-}  // namespace
-
 HostPrinter::~HostPrinter() {
-  NoWatch watch;
+  GiveUpAtOnce watch;
   if (stream_ >= 0) Close(watch);
   if (pipeEnd_ >= 0) ::close(pipeEnd_);
 }

@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "console/platform.h"
 #include "document/code_page.h"
 #include "host/signals.h"
 
@@ -270,7 +271,6 @@ void Terminal::Collect(std::deque<uint16_t>& buffer, int timeoutMs) {
 }
 
 void Terminal::PassKeys(std::deque<uint16_t>& arrived, std::deque<uint16_t>& buffer) {
-  constexpr uint16_t EscKeyWord = 0x011B;
   if (TooSmall()) {
     for (const uint16_t key : arrived) {
       if (key != EscKeyWord) {

@@ -1,5 +1,6 @@
 #include "host/terminal_keys.h"
 
+#include "console/platform.h"
 #include "document/code_page.h"
 
 namespace {
@@ -7,7 +8,6 @@ namespace {
 constexpr uint16_t Scan(uint8_t scan) {
   return static_cast<uint16_t>(scan << 8);
 }
-constexpr uint16_t EscKey = 0x011B;
 constexpr uint16_t EnterKey = 0x1C0D;
 constexpr uint8_t EscByte = 0x1B;
 // Longer than any key's sequence: what is still open then is noise.
@@ -33,7 +33,7 @@ struct CharKey {
   uint16_t Key;
 };
 constexpr CharKey ControlChars[] = {
-    {8, 0x0E08},  {127, 0x0E08}, {9, 0x0F09},  {10, EnterKey}, {13, EnterKey},  {27, EscKey},
+    {8, 0x0E08},  {127, 0x0E08}, {9, 0x0F09},  {10, EnterKey}, {13, EnterKey},  {27, EscKeyWord},
     {28, 0x2B1C}, {29, 0x1B1D},  {30, 0x071E}, {31, 0x0C1F},   {0, Scan(0x03)},
 };
 
@@ -67,7 +67,7 @@ struct KeyPair {
 };
 constexpr KeyPair AltOfSpecial[] = {
     {EnterKey, Scan(0x1C)},   {0x0E08, Scan(0x0E)},     {0x0F09, Scan(0xA5)},
-    {EscKey, Scan(0x01)},     {Scan(0x85), Scan(0x8B)}, {Scan(0x86), Scan(0x8C)},
+    {EscKeyWord, Scan(0x01)}, {Scan(0x85), Scan(0x8B)}, {Scan(0x86), Scan(0x8C)},
     {Scan(0x87), Scan(0x8B)}, {Scan(0x88), Scan(0x8C)}, {Scan(0x89), Scan(0x8B)},
     {Scan(0x8A), Scan(0x8C)},
 };
@@ -428,7 +428,7 @@ void KeyDecoder::Feed(uint8_t byte, std::deque<uint16_t>& keys) {
     case State::Escape:
       if (byte == EscByte) {
         // Esc Esc: the first is the Esc key unless a sequence follows.
-        if (doubleEscape_) Emit(EscKey, keys);
+        if (doubleEscape_) Emit(EscKeyWord, keys);
         doubleEscape_ = true;
         return;
       }
@@ -442,7 +442,7 @@ void KeyDecoder::Feed(uint8_t byte, std::deque<uint16_t>& keys) {
         return;
       }
       state_ = State::Ground;
-      if (doubleEscape_) Emit(EscKey, keys);
+      if (doubleEscape_) Emit(EscKeyWord, keys);
       // Alt with a character; Alt gives nothing with the code page's upper
       // half, so such a character is let through as it is.
       if (byte >= 0x80) {
@@ -511,14 +511,14 @@ void KeyDecoder::Finish(std::deque<uint16_t>& keys) {
 void KeyDecoder::Flush(std::deque<uint16_t>& keys) {
   switch (state_) {
     case State::Escape:
-      if (doubleEscape_) Emit(EscKey, keys);
-      Emit(EscKey, keys);
+      if (doubleEscape_) Emit(EscKeyWord, keys);
+      Emit(EscKeyWord, keys);
       break;
     case State::Csi:
     case State::Ss3:
       // ESC [ or ESC O and nothing more: Alt with the bracket or the letter.
       if (sequence_.size() == 2) {
-        if (doubleEscape_) Emit(EscKey, keys);
+        if (doubleEscape_) Emit(EscKeyWord, keys);
         Emit(AltFormOf(PcKeyOfCharacter(static_cast<uint8_t>(sequence_[1]))), keys);
       }
       break;

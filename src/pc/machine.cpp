@@ -12,25 +12,21 @@ Machine* CurrentMachine = nullptr;
 // viewer from ever showing in a CPU count.
 constexpr int IdleTimeoutMs = 60000;
 
-constexpr uint16_t CgaStatusPort = 0x3DA;
-constexpr uint16_t CgaModePort = 0x3D8;
 constexpr uint8_t CgaBlinkBit = 0x20;
 
 // While the program works, the presenter is brought up to date this often
 // at the most.
 constexpr uint64_t BusyPresentMs = 40;
 
-constexpr uint16_t EscKeyWord = 0x011B;
-
 std::string_view NameOf(TextRef name) {
   return std::string_view(reinterpret_cast<const char*>(name.Chars), name.Length);
 }
 
 // An output that cannot go on yet gives up once an Esc is waiting, or when
-// the user asks the program to stop.
-// A write leaves the Esc for the program, whose job then stops as at any
-// other moment; the close takes it, since the program reads no more keys
-// for the job and would take the Esc for its own.
+// the user asks the program to stop. A write leaves the Esc for the
+// program, whose job then stops as at any other moment; the close takes it,
+// since the program reads no more keys for the job and would take the Esc
+// for its own.
 class EscWatch : public OutputWatch {
  public:
   enum class EscUse { Leave, Take };
@@ -52,12 +48,6 @@ class EscWatch : public OutputWatch {
   std::deque<uint16_t>& buffer_;
   StopRequests* stops_;
   EscUse use_;
-};
-
-// The job was cancelled already: nothing is waited for.
-class CancelledWatch : public OutputWatch {
- public:
-  bool CancelWanted() override { return true; }
 };
 
 }  // namespace
@@ -427,7 +417,7 @@ uint16_t Machine::Close(FileHandle handle) {
       return files_->Close(closing.Handle);
     case OpenKind::Printer: {
       if (printCancelled_) {
-        CancelledWatch cancelled;
+        GiveUpAtOnce cancelled;
         return printer_->Close(cancelled);
       }
       EscWatch watch(keys_, keyBuffer_, stops_, EscWatch::EscUse::Take);

@@ -45,6 +45,13 @@ class OutputWatch {
   virtual bool CancelWanted() = 0;
 };
 
+// An output that nobody waits for any more: a cancelled job's, or one left
+// open when the program has gone.
+class GiveUpAtOnce : public OutputWatch {
+ public:
+  bool CancelWanted() override { return true; }
+};
+
 // The printer on the first parallel port: its BIOS status, and the stream
 // that the device "LPT1" writes to. Every call answers a DOS result code,
 // 0 for success.

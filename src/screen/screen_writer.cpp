@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint16_t CgaModePort = 0x3D8;
-
 void SetBlinkBit(uint8_t bl) {
   Registers regs;
   regs.AX = 0x1003;

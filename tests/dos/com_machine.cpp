@@ -15,8 +15,6 @@ constexpr uint16_t LoadOffset = 0x100;
 // Long enough for any scenario; a program that runs longer has hung.
 constexpr uint64_t RunTimeoutMicros = 60'000'000;
 
-constexpr uint16_t CgaStatusPort = 0x3DA;
-constexpr uint16_t CgaModePort = 0x3D8;
 constexpr uint16_t DeviceInfoDevice = 0x0080;
 constexpr uint16_t DeviceInfoBinary = 0x0020;
 constexpr uint16_t DosInvalidFunction = 1;
