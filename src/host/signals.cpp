@@ -1,5 +1,6 @@
 #include "host/signals.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
@@ -16,6 +17,10 @@ char RestoreBytes[256];
 volatile sig_atomic_t RestoreLength = 0;
 struct termios RestoreModes;
 volatile sig_atomic_t HaveRestoreModes = 0;
+
+constexpr int StopNumbers[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                               SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR};
+constexpr int EventNumbers[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 void NoteStop(int number) {
   Pending = number;
@@ -38,7 +43,8 @@ void RestoreAndDie(int number) {
   raise(number);
 }
 
-void Install(std::initializer_list<int> numbers, void (*handler)(int), int flags) {
+template <typename Numbers>
+void Install(const Numbers& numbers, void (*handler)(int), int flags) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -46,16 +52,23 @@ void Install(std::initializer_list<int> numbers, void (*handler)(int), int flags
   for (int number : numbers) sigaction(number, &action, nullptr);
 }
 
+bool AnyNoted() {
+  if (Pending != 0) return true;
+  for (const volatile sig_atomic_t& event : Events)
+    if (event != 0) return true;
+  return false;
+}
+
 }  // namespace
 
 void InstallStopHandlers() {
   // Every signal whose default ends the program ends it this way or the
   // next. No SA_RESTART: a wait in poll or nanosleep ends at once.
-  Install({SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR},
-          NoteStop, 0);
+  Install(StopNumbers, NoteStop, 0);
   // The handler runs once: the fault comes back with the default action.
-  Install({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU}, RestoreAndDie,
-          SA_RESETHAND | SA_NODEFER);
+  Install(std::initializer_list<int>{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+                                     SIGXCPU},
+          RestoreAndDie, SA_RESETHAND | SA_NODEFER);
   // A file grown past the size limit fails its write, as a full disk does.
   signal(SIGXFSZ, SIG_IGN);
 }
@@ -65,7 +78,29 @@ int PendingSignal() {
 }
 
 void InstallTerminalEventHandlers() {
-  Install({SIGWINCH, SIGTSTP, SIGCONT}, NoteEvent, 0);
+  Install(EventNumbers, NoteEvent, 0);
+}
+
+int PollUnlessSignalled(struct pollfd* fds, nfds_t count, int timeoutMs) {
+  // With the signals held, a signal noted just before the wait and one
+  // arriving during it both end it: a Ctrl-Z or continue between the last
+  // check and the wait is never left until the next key.
+  sigset_t held, previous;
+  sigemptyset(&held);
+  for (int number : StopNumbers) sigaddset(&held, number);
+  for (int number : EventNumbers) sigaddset(&held, number);
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  int ready;
+  if (AnyNoted() || timeoutMs == 0) {
+    ready = poll(fds, count, 0);
+  } else {
+    const timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    ready = ppoll(fds, count, timeoutMs < 0 ? nullptr : &limit, &previous);
+  }
+  const int error = errno;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return ready;
 }
 
 bool TakeTerminalEvent(TerminalEvent event) {

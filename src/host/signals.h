@@ -5,6 +5,7 @@
 // once, which still give the terminal back first.
 #pragma once
 
+#include <poll.h>
 #include <stddef.h>
 #include <termios.h>
 
@@ -24,6 +25,8 @@ enum class TerminalEvent { Resized, SuspendRequested, Continued };
 void InstallTerminalEventHandlers();
 // Whether Event has happened since it was last taken.
 bool TakeTerminalEvent(TerminalEvent event);
+// poll(), ended at once by a stop request or a terminal event noted before or during the wait.
+int PollUnlessSignalled(struct pollfd* fds, nfds_t count, int timeoutMs);
 
 // What gives the terminal back: Bytes (kept, up to a fixed size) written to
 // standard output and Modes set on it. Used when a fault ends the program;

@@ -294,9 +294,17 @@ bool Terminal::PollDue(int timeoutMs) {
   return NanosecondsBetween(lastPoll_, now) >= QuietPollNs;
 }
 
-bool Terminal::ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs) {
+bool Terminal::ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs, bool eventsEndWait) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&input, 1, timeoutMs);
+  int ready;
+  if (eventsEndWait) {
+    ready = PollUnlessSignalled(&input, 1, timeoutMs);
+  } else {
+    // The rest of a sequence is waited for through a resize: cut short, its
+    // ESC would be taken as the Esc key.
+    do ready = poll(&input, 1, timeoutMs);
+    while (ready < 0 && errno == EINTR && PendingSignal() == 0);
+  }
   clock_gettime(CLOCK_MONOTONIC, &lastPoll_);
   if (ready < 0 && errno != EINTR)
     throw TerminalUnavailable{std::string("selfdoc: the terminal cannot be read: ") +
@@ -317,9 +325,9 @@ bool Terminal::ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs) {
 }
 
 void Terminal::ReadInput(std::deque<uint16_t>& buffer, int timeoutMs) {
-  if (!ReadAvailable(buffer, timeoutMs)) return;
+  if (!ReadAvailable(buffer, timeoutMs, true)) return;
   // The rest of a burst follows at once; an open sequence gets a moment.
-  while (ReadAvailable(buffer, decoder_.Pending() ? EscapeDelayMs : 0)) {
+  while (ReadAvailable(buffer, decoder_.Pending() ? EscapeDelayMs : 0, false)) {
   }
   decoder_.Flush(buffer);
 }

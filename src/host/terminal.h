@@ -64,7 +64,7 @@ class Terminal : public Presenter, public KeySource {
   // Keys wait while the page cannot be seen; Esc, which the notice offers,
   // goes through at once and the keys before it are dropped.
   void PassKeys(std::deque<uint16_t>& arrived, std::deque<uint16_t>& buffer);
-  bool ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs);
+  bool ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs, bool eventsEndWait);
   bool PollDue(int timeoutMs);
   void Write(const std::string& bytes);
 

@@ -154,12 +154,17 @@ TEST(TerminalDisplay, CtrlZGivesTheShellItsTerminalAndFgBringsTheScreenBack) {
   terminal.Foreground();
   EXPECT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
 
-  // Stopped from outside, other text drawn meanwhile, then continued.
-  kill(terminal.Child(), SIGSTOP);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Stopped(); }, WaitMs));
-  terminal.ShowShellText("\x1b[2J\x1b[Hsomething else");
-  terminal.Foreground();
-  EXPECT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+  // Stopped from outside, other text drawn meanwhile, then continued; again
+  // and again, each stop landing wherever the redraw before it left the
+  // program, even just before it waits for a key.
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("stop " + std::to_string(round + 1));
+    kill(terminal.Child(), SIGSTOP);
+    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Stopped(); }, WaitMs));
+    terminal.ShowShellText("\x1b[2J\x1b[Hsomething else");
+    terminal.Foreground();
+    ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+  }
 
   terminal.Send("\x1b");
   const std::optional<int> ended = terminal.WaitForExit(WaitMs);
