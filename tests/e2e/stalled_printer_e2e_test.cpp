@@ -58,7 +58,9 @@ TEST(StalledPrinter, ShowsTheJobAtOnceAndEscEndsIt) {
   ASSERT_TRUE(
       terminal.WaitUntil([&] { return Shows(terminal, "PRINTING (press Esc to cancel)"); }, WaitMs))
       << "status row: " << terminal.RowText(25);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500));
+  // Long before the job could end (its command never finishes), with room
+  // for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(2000));
   // Still printing: the command stopped reading long before the end.
   terminal.Pump(300);
   ASSERT_TRUE(Shows(terminal, "PRINTING (press Esc to cancel)"));

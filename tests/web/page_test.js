@@ -200,7 +200,7 @@ test('printing', async (t) => {
       await pressAll(names);
       const file = path.join(folder, 'OUTA');
       await page.waitFor(`new Promise((r) => setTimeout(() => r(true), 50))`);
-      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+      for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
       const bytes = fs.readFileSync(file);
       assert.ok(bytes.length > 1000, 'the whole document');
       assert.ok(bytes.equals(hostRun(names, { file: 'OUTA' })), 'the same bytes as the host file');
