@@ -83,6 +83,19 @@ CellStyle ColourStyleOf(uint8_t attr, bool blinkEnabled, ColourDepth depth) {
   // With eight colours a bright foreground is the terminal's bold, and a
   // bright background shows as its dark form.
   style.Bold = depth == ColourDepth::Eight && (foreground & BrightBit) != 0;
+  // Two PC colours that differ only in brightness would be one colour here
+  // (black on dark grey: an unreadable status row); the bright one gives way
+  // to white, or to black where the other is white.
+  if (depth == ColourDepth::Eight && foreground != background &&
+      (foreground & 7) == (background & 7)) {
+    const int contrast = TerminalColourOf((foreground & 7) == 7 ? 0 : 7, depth);
+    if ((background & BrightBit) != 0) {
+      style.Background = contrast;
+    } else {
+      style.Foreground = contrast;
+      style.Bold = false;
+    }
+  }
   style.Blink = (attr & BlinkBit) != 0 && blinkEnabled;
   return style;
 }

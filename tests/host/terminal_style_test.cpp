@@ -47,7 +47,14 @@ TEST(TerminalStyle, ColourAttributesAsAnsiColours) {
       {0x8F, false, ColourDepth::Sixteen, Colours(15, 8)},             // dark grey background
       {0x0E, false, ColourDepth::Eight, Colours(3, 0, true)},  // eight colours: bright is bold
       {0xF0, false, ColourDepth::Eight, Colours(0, 7)},        // and a bright background is lost
-      {0x08, false, ColourDepth::Eight, Colours(0, 0, true)},  // dark grey on black
+      // Colours that differ only in brightness stay apart: the bright one
+      // gives way to white, or to black beside white.
+      {0x08, false, ColourDepth::Eight, Colours(7, 0)},        // dark grey on black
+      {0x80, false, ColourDepth::Eight, Colours(0, 7)},        // black on dark grey
+      {0x6E, false, ColourDepth::Eight, Colours(7, 3)},        // yellow on brown
+      {0x7F, false, ColourDepth::Eight, Colours(0, 7)},        // white on light grey
+      {0xF7, false, ColourDepth::Eight, Colours(7, 0)},        // light grey on white
+      {0x88, false, ColourDepth::Eight, Colours(0, 0, true)},  // one colour on the PC too
   };
   for (const StyleCase& c : cases) {
     const CellStyle style = ColourStyleOf(c.Attr, c.BlinkEnabled, c.Depth);
