@@ -3,8 +3,10 @@
 #include <time.h>
 
 #include "host/signals.h"
+#include "host/terminal.h"
 
 void RealClock::Sleep(uint32_t milliseconds) {
+  if (keyboard_ != nullptr && keyboard_->Pause(milliseconds)) return;
   timespec left{static_cast<time_t>(milliseconds / 1000),
                 static_cast<long>(milliseconds % 1000) * 1000000L};
   // A stop request ends the wait; the machine notices it next.

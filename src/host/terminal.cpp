@@ -261,13 +261,31 @@ void Terminal::Collect(std::deque<uint16_t>& buffer, int timeoutMs) {
   }
   ServeEvents();
   std::deque<uint16_t> arrived;
-  // Keys held while the window was too small go first, without a wait.
-  if (PollDue(timeoutMs) && (held_.empty() || TooSmall())) {
+  arrived.swap(readInPause_);
+  // Keys read during a pause, and keys held while the window was too small,
+  // go first, without a wait.
+  if (arrived.empty() && PollDue(timeoutMs) && (held_.empty() || TooSmall())) {
     ReadInput(arrived, timeoutMs);
     // A resize ends the wait: the keys go by the size it left.
     ServeEvents();
   }
   PassKeys(arrived, buffer);
+}
+
+bool Terminal::Pause(uint32_t milliseconds) {
+  if (!takenOver_) return false;
+  timespec start, now;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  // Keys typed while the program pauses are read as they come, each on its
+  // own as a PC's keyboard takes them: an Esc and a digit typed half a
+  // second later, read together afterwards, would be one Alt key.
+  for (;;) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long left = static_cast<long>(milliseconds) - NanosecondsBetween(start, now) / 1000000L;
+    if (left <= 0) return true;
+    ReadInput(readInPause_, static_cast<int>(left));
+    ServeEvents();
+  }
 }
 
 void Terminal::PassKeys(std::deque<uint16_t>& arrived, std::deque<uint16_t>& buffer) {

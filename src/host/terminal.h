@@ -40,6 +40,10 @@ class Terminal : public Presenter, public KeySource {
   void Present(const Machine& machine) override;
   void Bell() override;
   void Collect(std::deque<uint16_t>& buffer, int timeoutMs) override;
+  // Lets Milliseconds pass while the terminal's keys are read as they come,
+  // for the next Collect; false, having done nothing, while the terminal is
+  // not taken over. Throws as Collect does.
+  bool Pause(uint32_t milliseconds);
 
   // Gives the user's terminal back as it was: its own screen, its modes.
   // Safe to call more than once.
@@ -78,6 +82,7 @@ class Terminal : public Presenter, public KeySource {
   int columns_ = Frame::Columns, rows_ = Frame::Rows;
   bool noticeShown_ = false;  // the terminal is too small and says so
   std::deque<uint16_t> held_;
+  std::deque<uint16_t> readInPause_;
   const Machine* shown_ = nullptr;
   KeyDecoder decoder_;
   timespec lastPoll_{};

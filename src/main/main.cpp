@@ -17,7 +17,7 @@
 int main(int argc, char** argv) {
   InstallStopHandlers();
   Terminal terminal;
-  RealClock clock;
+  RealClock clock(&terminal);
   Machine machine(Terminal::ChooseDisplayKind(), terminal, clock);
   machine.SetPresenter(&terminal);
   machine.SetRecording(false);

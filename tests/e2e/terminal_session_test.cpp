@@ -144,6 +144,28 @@ TEST(TerminalSession, KeysArriveAsThePcKeyboardSendsThem) {
   }
 }
 
+// Keys typed while a message stands are taken one by one as they come, as a
+// PC's keyboard takes them: an Esc and a digit typed after it, both read
+// once the message has gone, are not one Alt key.
+TEST(TerminalSession, KeysTypedDuringAMessageStayApart) {
+  const PackedProgram packed(
+      "{title f}Messages\n1{x0F}abc  a link to nowhere\n2{link 2 two}  line two\n{#two}two\n");
+  PtySession terminal;
+  terminal.Start(packed.Path(), {});
+  ExpectedScreen first(packed.Path(), {});
+  ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+  terminal.TypeChar('1');
+  ASSERT_TRUE(terminal.WaitUntil(
+      [&] { return terminal.RowText(25).find("Invalid line number") != std::string::npos; },
+      WaitMs));
+  terminal.Send("\x1b");
+  terminal.Pump(500);
+  terminal.TypeChar('2');
+  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+  ASSERT_TRUE(ended.has_value()) << "the Esc did not quit; row 25: " << terminal.RowText(25);
+  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+}
+
 TEST(TerminalSession, BadColourLeavesItsMessageInTheShell) {
   PtySession terminal;
   terminal.ShowShellText("$ selfdoc 19\r\n");
