@@ -1,8 +1,12 @@
 // The print job: whole byte streams to a file standing in for the printer
 // and to output files, and the ways a job ends early.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "printing/print_fixture.h"
 #include "support/byte_match.h"
@@ -181,12 +185,23 @@ TEST(PrintJob, FileFailuresRingAndTellAndTheViewerGoesOn) {
       {"a full disk found at close", "short\r", "/dev/full", true, "Out of disk space ", 1},
       {"a folder that does not exist", "short\r", "{dir}/none/out", false, "File not found ", 0},
       {"an empty name", "short\r", "", false, "File not found ", 0},
+      // Neither waits for a reader nor writes over the screen.
+      {"a named pipe", "short\r", "{dir}/pipe", false, "File not found ", 0},
+      {"a terminal", "short\r", "{tty}", false, "File not found ", 0},
   };
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     PrintRun run(FileTitle + c.Body);
     std::string name = c.FileName;
     if (name.starts_with("{dir}")) name = run.dir.Root() + name.substr(5);
+    if (name == "{tty}") name = ::ptsname(terminal);
+    if (name.ends_with("/pipe")) {
+      ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+    }
     run.Keys().Press(PlainKey('p')).Press(PlainKey('f')).Press(PlainKey('w')).Press(PlainKey('y'));
     // A first printable key replaces the offered name; a Backspace then
     // leaves the field empty.
@@ -204,6 +219,7 @@ TEST(PrintJob, FileFailuresRingAndTellAndTheViewerGoesOn) {
     EXPECT_EQ(run.run.Time().Elapsed(), 2000u);
     EXPECT_EQ(run.run.RowText(25).substr(8, 9), "<P>rint, ");
   }
+  ::close(terminal);
 }
 
 // Lets the process write files no longer than Bytes.
