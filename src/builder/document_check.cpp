@@ -47,6 +47,11 @@ DocumentFacts FactsOf(const std::vector<uint8_t>& text) {
 
 void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& out) {
   const std::vector<uint8_t>& bytes = text.Bytes;
+  if (bytes.empty()) {
+    out.push_back(
+        {{1, 1}, Severity::Warning, "the document is empty: the viewer shows a blank page"});
+    return;
+  }
   const auto origin = [&text](size_t i) { return text.Origins[i]; };
   if (bytes.size() > TextCapacity)
     out.push_back({origin(TextCapacity), Severity::Error,

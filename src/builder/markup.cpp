@@ -298,6 +298,12 @@ class MarkupCompiler {
       return;
     }
     Setting(coloursAt_, "colours", pos);
+    // The viewer turns blinking off, so the background has four bits too.
+    const char* const roles[] = {"text", "emphasis", "title and status"};
+    for (size_t k = 0; k < 3; ++k)
+      if ((attr[k] & 0x0F) == attr[k] >> 4)
+        Warn(pos, std::string("the ") + roles[k] + " colour " + words[k + 1] +
+                      " draws characters in the colour of their background: they cannot be read");
     doc_.NormalAttr = static_cast<uint8_t>(attr[0]);
     doc_.HighlightAttr = static_cast<uint8_t>(attr[1]);
     doc_.StatusAttr = static_cast<uint8_t>(attr[2]);
