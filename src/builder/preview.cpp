@@ -13,10 +13,14 @@
 
 namespace {
 
-volatile sig_atomic_t StopSignal = 0;
-
-void NoteStop(int number) {
-  StopSignal = number;
+// Requests to stop the builder while the program runs; they and the
+// program's end are taken with sigwaitinfo, held from before the fork so
+// that none is lost between a check and the wait.
+sigset_t Waited() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int number : {SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&set, number);
+  return set;
 }
 
 int WaitFor(pid_t child) {
@@ -24,28 +28,25 @@ int WaitFor(pid_t child) {
   // request to stop the builder is passed on to the program, so that the
   // builder still removes its temporary copy when the program has gone.
   struct sigaction ignore {
-  }, stop{}, oldInt{}, oldQuit{}, oldTerm{}, oldHup{};
+  }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  stop.sa_handler = NoteStop;
-  sigemptyset(&stop.sa_mask);
-  StopSignal = 0;
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
-  sigaction(SIGTERM, &stop, &oldTerm);
-  sigaction(SIGHUP, &stop, &oldHup);
+  const sigset_t waited = Waited();
   int status = 0;
   bool passedOn = false;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    if (StopSignal != 0 && !passedOn) {
-      kill(child, StopSignal);
+  for (;;) {
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child || (ended < 0 && errno != EINTR)) break;
+    const int number = sigwaitinfo(&waited, nullptr);
+    if ((number == SIGTERM || number == SIGHUP) && !passedOn) {
+      kill(child, number);
       passedOn = true;
     }
   }
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
-  sigaction(SIGTERM, &oldTerm, nullptr);
-  sigaction(SIGHUP, &oldHup, nullptr);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
 }
@@ -69,8 +70,12 @@ int RunPreview(const std::string& name, const std::vector<uint8_t>& program, mod
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::fflush(nullptr);
+    const sigset_t waited = Waited();
+    sigset_t kept;
+    sigprocmask(SIG_BLOCK, &waited, &kept);
     const pid_t child = fork();
     if (child == 0) {
+      sigprocmask(SIG_SETMASK, &kept, nullptr);
       execv(path.c_str(), argv.data());
       std::fprintf(stderr, "selfdoc-pack: cannot run %s: %s\n", path.c_str(), strerror(errno));
       _exit(127);
@@ -79,6 +84,11 @@ int RunPreview(const std::string& name, const std::vector<uint8_t>& program, mod
       problem = "cannot start the program: " + std::string(strerror(errno));
     else
       result = WaitFor(child);
+    // What was asked of the builder meanwhile has gone to the program.
+    const timespec none{0, 0};
+    while (sigtimedwait(&waited, nullptr, &none) > 0) {
+    }
+    sigprocmask(SIG_SETMASK, &kept, nullptr);
   }
   unlink(path.c_str());
   rmdir(folder.c_str());
