@@ -24,6 +24,7 @@ constexpr const char* Shell = "/bin/sh";
 // How long a write or the command's end is waited for before the reader is
 // asked again whether to cancel.
 constexpr int WaitStepMs = 50;
+constexpr int StopCommandMs = 2000;
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -203,18 +204,20 @@ uint16_t HostPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& writt
 
 bool HostPrinter::CommandSucceeded(OutputWatch& watch) {
   int status = 0;
+  int stoppingMs = 0;
   for (;;) {
-    const pid_t waited = ::waitpid(command_, &status, cancelled_ ? 0 : WNOHANG);
+    const pid_t waited = ::waitpid(command_, &status, WNOHANG);
     if (waited == command_) break;
     if (waited < 0 && errno != EINTR) return false;
-    if (waited == 0) {
-      if (watch.CancelWanted()) {
-        cancelled_ = true;
-        ::kill(-command_, SIGTERM);
-      } else {
-        ::poll(nullptr, 0, WaitStepMs);
-      }
+    if (waited != 0) continue;
+    if (!cancelled_ && watch.CancelWanted()) {
+      cancelled_ = true;
+      ::kill(-command_, SIGTERM);
+    } else if (cancelled_ && (stoppingMs += WaitStepMs) >= StopCommandMs) {
+      // A cancelled command that does not end on being asked is ended.
+      ::kill(-command_, SIGKILL);
     }
+    ::poll(nullptr, 0, WaitStepMs);
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

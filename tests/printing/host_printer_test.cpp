@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "console/text_file.h"
 #include "printing/print_prompts.h"
 #include "support/byte_match.h"
@@ -177,6 +179,27 @@ TEST_F(PrinterStreamTest, CommandFailuresAreReported) {
   EXPECT_NE(Send("", "x"), 0);
   // The program that wrote to the quitting command is still here to tell.
   EXPECT_EQ(Send("|cat > /dev/null", "fine"), 0);
+}
+
+class AlwaysCancel : public OutputWatch {
+  bool CancelWanted() override { return true; }
+};
+
+// A cancelled job gives the reader the page back, even when its command
+// ignores the request to stop.
+TEST_F(PrinterStreamTest, ACancelledCommandThatWillNotStopIsEnded) {
+  const std::string ready = dir.Path("ready");
+  HostPrinter printer("|trap '' TERM; : > " + ready + "; exec sleep 120");
+  ASSERT_EQ(printer.Open(), 0);
+  const uint8_t byte = 'x';
+  uint16_t written = 0;
+  AlwaysCancel cancel;
+  ASSERT_EQ(printer.Write(&byte, 1, written, cancel), 0);
+  for (int i = 0; i < 200 && ::access(ready.c_str(), F_OK) != 0; ++i) ::usleep(50000);
+  ASSERT_EQ(::access(ready.c_str(), F_OK), 0) << "the command did not start";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(printer.Close(cancel), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace
