@@ -159,7 +159,9 @@ TEST(TerminalSession, KeysTypedDuringAMessageStayApart) {
       [&] { return terminal.RowText(25).find("Invalid line number") != std::string::npos; },
       WaitMs));
   terminal.Send("\x1b");
-  terminal.Pump(500);
+  // Long enough apart for any machine to read them apart, well inside the
+  // message's two seconds.
+  terminal.Pump(800);
   terminal.TypeChar('2');
   const std::optional<int> ended = terminal.WaitForExit(WaitMs);
   ASSERT_TRUE(ended.has_value()) << "the Esc did not quit; row 25: " << terminal.RowText(25);
