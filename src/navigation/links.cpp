@@ -20,11 +20,14 @@ uint16_t SkipStyleCodes(const ViewerState& state, uint16_t p) {
   return p <= TextCapacity ? p : 0;
 }
 
-bool IsLinkMarkerAt(const ViewerState& state, uint16_t p) {
-  return p != 0 && state.Byte(p) == LinkMarker;
-}
-
 }  // namespace
+
+uint16_t LabelledMarker(const ViewerState& state, uint16_t p) {
+  const uint8_t ch = state.Byte(p);
+  if (ch < '1' || ch > '9') return 0;
+  const uint16_t next = SkipStyleCodes(state, static_cast<uint16_t>(p + 1));
+  return next != 0 && state.Byte(next) == LinkMarker ? next : 0;
+}
 
 bool HasMenu(const ViewerState& state) {
   return state.Block->MenuCount > 0;
@@ -56,9 +59,8 @@ void FollowLink(ViewerState& state) {
     const uint8_t ch = state.Byte(p);
     if (ch == CR && ++lineEnds == PageLineEnds) return;
     if (ch != label) continue;
-    const uint16_t next = SkipStyleCodes(state, static_cast<uint16_t>(p + 1));
-    if (IsLinkMarkerAt(state, next)) {
-      GotoLine(state, next);
+    if (const uint16_t marker = LabelledMarker(state, p)) {
+      GotoLine(state, marker);
       return;
     }
   }

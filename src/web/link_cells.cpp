@@ -1,20 +1,8 @@
 #include "web/link_cells.h"
 
+#include "navigation/links.h"
 #include "screen/screen_writer.h"
 #include "viewer/renderer.h"
-
-namespace {
-
-// A label is a digit key whose next byte, style codes passed over, is a
-// link marker: what the digit key looks for on the page.
-bool IsLabelAt(const ViewerState& state, uint16_t p) {
-  const uint8_t ch = state.Byte(p);
-  if (ch < '1' || ch > '9') return false;
-  for (++p; p <= TextCapacity && state.Block->StyleCodes.Has(state.Byte(p));) ++p;
-  return p <= TextCapacity && state.Byte(p) == LinkMarker;
-}
-
-}  // namespace
 
 uint8_t LinkLabelAt(const ViewerState& state, uint8_t column, uint8_t row) {
   if (row < FirstTextRow || row > LastTextRow || column < 1 || column > ScreenColumns) return 0;
@@ -34,7 +22,7 @@ uint8_t LinkLabelAt(const ViewerState& state, uint8_t column, uint8_t row) {
       while (p + 1 <= TextCapacity && block.Digits.Has(state.Byte(static_cast<uint16_t>(p + 1))))
         ++p;
     } else if (!block.StyleCodes.Has(ch)) {
-      if (at == column) return IsLabelAt(state, p) ? ch : 0;
+      if (at == column) return LabelledMarker(state, p) != 0 ? ch : 0;
       ++at;
     }
   }
