@@ -121,7 +121,9 @@ void HighlightMatch(ViewerState& state, uint8_t attr) {
   uint16_t column = static_cast<uint16_t>(state.Block->LeftMargin + 1);
   uint16_t p = StartOfLine(state, m);
   while (next < MatchedCount && MatchedPos[next] < p) ++next;
-  while (p <= last && column <= ScreenColumns) {
+  // The byte at DocLast and the blank after it can end a match but are
+  // never drawn: painting them would show what the page does not hold.
+  while (p <= last && p < state.DocLast && column <= ScreenColumns) {
     const uint8_t ch = state.Byte(p);
     if (ch == LinkMarker) {
       ++p;

@@ -179,6 +179,16 @@ TEST(Find, MatchAcrossALinkPaintsOnlyWhatTheReaderSees) {
   EXPECT_TRUE(PaintedAt(run, 8, 6, "3 h"));
 }
 
+// A document whose last byte is no line end does not show that byte; a
+// match ending on it is painted only where the page shows it.
+TEST(Find, MatchOnTheUndrawnLastBytePaintsOnlyWhatTheRowShows) {
+  ViewerRun run(PageLines(3) + "xyz");
+  Find(run, "yz");
+  EXPECT_EQ(run.Start(), -1);
+  EXPECT_EQ(run.RowTrimmed(5), "xy");
+  EXPECT_TRUE(PaintedAt(run, 2, 5, "y"));
+}
+
 TEST(Find, MatchPastColumn80IsPaintedOnlyUpToIt) {
   ViewerRun run(PageLines(40, {{3, std::string(70, '.') + "\tmatch"}}));
   Find(run, "match");
