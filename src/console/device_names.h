@@ -37,6 +37,13 @@ constexpr bool SameUpCased(TextRef name, const char* word) {
 
 }  // namespace device_names
 
+// CON would be the screen the viewer draws on, and the rest are ports that
+// no machine of ours is known to have: such a name is refused as no file
+// before any platform sees it, so that no machine writes the document there.
+constexpr bool DeviceFitted(Device device) {
+  return device != Device::Console && device != Device::Other;
+}
+
 constexpr Device DeviceOfName(TextRef name) {
   if (name.Length > 0 && name[static_cast<uint8_t>(name.Length - 1)] == ':')
     name = TextRef(name.Chars, static_cast<uint8_t>(name.Length - 1));

@@ -5,6 +5,9 @@
 
 namespace {
 
+// DOS's code, as a platform would answer a name it has no file for.
+constexpr uint16_t NoSuchFile = 2;
+
 constinit uint16_t Pending = 0;
 
 void Fail(uint16_t code) {
@@ -46,12 +49,16 @@ void Open(TextFile& file, FileMode mode) {
     file.Mode = FileMode::Closed;
   }
   file.Count = 0;
+  file.Handle = NoFile;
+  if (!DeviceFitted(DeviceOfName(file.Name))) {
+    Pending = NoSuchFile;
+    return;
+  }
   FileHandle handle = NoFile;
   const uint16_t code = mode == FileMode::Input ? PlatformOpenRead(file.Name, handle)
                                                 : PlatformCreate(file.Name, handle);
   if (code != 0) {
     Pending = code;
-    file.Handle = NoFile;
     return;
   }
   file.Handle = handle;

@@ -149,6 +149,7 @@ TEST(BothBuilds, PrintAndWriteFilesAlike) {
            "Continue with next page"),
       Case("the whole document without codes", longDoc,
            Presses({'p', 'p', 'w', KeyEnter, 'n', 'n'}), "PRINTING"),
+      Case("a device that is not fitted", Styled, toFile("CON", 's', 'n'), "File not found"),
   };
   for (const Scenario& s : cases) ExpectSame(s);
 

@@ -309,11 +309,16 @@ void ComMachine::DosService(Registers& regs) {
   const auto isDevice = [this](uint16_t handle) {
     return pc_.IsDevice(static_cast<FileHandle>(handle));
   };
+  std::ostringstream call;
+  call << std::hex << int(regs.AH());
+  const bool named = regs.AH() == 0x3C || regs.AH() == 0x3D;
+  const std::string name = named ? NameAt(regs.DS, regs.DX) : "";
+  if (named) call << " " << name;
+  dosCalls_.push_back(call.str());
   switch (regs.AH()) {
     case 0x3C:
     case 0x3D: {
       if (regs.AH() == 0x3D && regs.AL() != 0) break;
-      const std::string name = NameAt(regs.DS, regs.DX);
       const TextRef text(reinterpret_cast<const uint8_t*>(name.data()),
                          static_cast<uint8_t>(name.size()));
       FileHandle handle = NoFile;

@@ -54,6 +54,9 @@ class ComMachine {
   void SetMemoryEnd(uint16_t segment) { memoryEnd_ = segment; }
   // What the program wrote through DOS's console output.
   const std::string& ConsoleOutput() const { return console_; }
+  // Every DOS call, in order: its function in hex and, for the calls that
+  // take one, the name asked for ("3c OUTFILE").
+  const std::vector<std::string>& DosCalls() const { return dosCalls_; }
 
   // Counting costs a hook on every instruction, so it is off by default.
   void CountInstructions() { counting_ = true; }
@@ -97,5 +100,6 @@ class ComMachine {
   bool ended_ = false;
   uint16_t memoryEnd_ = 0xA000;
   std::string console_;
+  std::vector<std::string> dosCalls_;
   std::string fault_;
 };
