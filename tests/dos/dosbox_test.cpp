@@ -14,15 +14,6 @@
 
 namespace {
 
-bool Have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool InCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
-
 // Pages twice, prints the whole document with its style bytes to OUT.TXT.
 struct Step {
   uint16_t Key;
@@ -35,11 +26,6 @@ constexpr Step Steps[] = {
 };
 
 TEST(DosBox, PagesPrintsToAFileAndQuits) {
-  for (const char* tool : {"dosbox", "xvfb-run", "xdotool"}) {
-    if (Have(tool)) continue;
-    if (InCi()) FAIL() << tool << " is missing; CI installs it with ./build.sh";
-    GTEST_SKIP() << tool << " is not installed";
-  }
   const DocumentBlock block = DocumentOf(SELFDOC_COM_PROGRAM);
 
   TempDir host;

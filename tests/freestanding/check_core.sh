@@ -7,8 +7,9 @@
 # anything that would have to run before the program's entry (a DOS start-up
 # runs no constructors), and prints the core's 16-bit sizes.
 set -euo pipefail
-src=${1:?usage: check_core.sh SRC_DIR [CXX]}
+src=${1:?usage: check_core.sh SRC_DIR [CXX [NM]]}
 cxx=${2:-g++}
+nm=${3:-nm}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -43,8 +44,8 @@ done
 [ "$status" -eq 0 ] || exit "$status"
 
 allowed='^(Intr|PortIn|PortOut|DisableInterrupts|EnableInterrupts|PeekWord|PokeWord|PlatformParamCount|PlatformParamStr|PlatformHalt|PlatformBusy|PlatformOpenRead|PlatformCreate|PlatformWrite|PlatformClose|memcpy|memset|memmove|memcmp)$'
-defined=$(nm --defined-only "${objects[@]}" | awk 'NF==3 {print $3}' | sort -u)
-missing=$(nm -u "${objects[@]}" | awk '$1=="U" {print $2}' | sort -u | comm -23 - <(echo "$defined") |
+defined=$("$nm" --defined-only "${objects[@]}" | awk 'NF==3 {print $3}' | sort -u)
+missing=$("$nm" -u "${objects[@]}" | awk '$1=="U" {print $2}' | sort -u | comm -23 - <(echo "$defined") |
   while read -r sym; do
     name=$(echo "$sym" | c++filt | sed 's/(.*//')
     [[ "$name" =~ $allowed ]] || echo "$sym ($(echo "$sym" | c++filt))"
@@ -61,7 +62,7 @@ startup=$(for obj in "${objects[@]}"; do
   name=$(basename "$obj" .o)
   readelf -SW "$obj" | grep -oE '\.(init_array|preinit_array|fini_array|ctors|dtors)[^ ]*' |
     sort -u | sed "s|^|$name: section |" || true
-  nm "$obj" | awk '{print $NF}' | grep -E '^(_ZGV|_GLOBAL__sub_I_|_GLOBAL__sub_D_|__cxa_atexit$|atexit$|__dso_handle$)' |
+  "$nm" "$obj" | awk '{print $NF}' | grep -E '^(_ZGV|_GLOBAL__sub_I_|_GLOBAL__sub_D_|__cxa_atexit$|atexit$|__dso_handle$)' |
     sort -u | while read -r sym; do echo "$name: $sym ($(echo "$sym" | c++filt))"; done || true
 done)
 if [ -n "$startup" ]; then
