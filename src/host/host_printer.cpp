@@ -115,7 +115,17 @@ uint16_t HostPrinter::Open() {
   if (stream_ >= 0) return DosTooManyOpenFiles;
   if (kind_ == Kind::None) return DosFileNotFound;
   cancelled_ = false;
-  if (kind_ == Kind::Command) return OpenCommand();
+  const uint16_t result = kind_ == Kind::Command ? OpenCommand() : OpenPath();
+  if (result != 0) return result;
+  // A reader that leaves (a command that quits, a named pipe's reader) fails
+  // the next write instead of ending the program.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &keptPipeAction_);
+  return 0;
+}
+
+uint16_t HostPrinter::OpenPath() {
   struct stat info;
   const bool exists = ::stat(target_.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) return DosAccessDenied;
@@ -164,9 +174,6 @@ uint16_t HostPrinter::OpenCommand() {
     ::close(ends[1]);
     return DosError(spawned);
   }
-  struct sigaction ignore = {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &ignore, &keptPipeAction_);
   // Not blocking, so that a command that stops reading can be cancelled.
   ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
   command_ = pid;
@@ -226,11 +233,11 @@ uint16_t HostPrinter::Close(OutputWatch& watch) {
   if (stream_ < 0) return DosInvalidHandle;
   uint16_t result = ::close(stream_) == 0 ? 0 : DosError(errno);
   stream_ = -1;
+  ::sigaction(SIGPIPE, &keptPipeAction_, nullptr);
   if (command_ < 0) return cancelled_ ? 0 : result;
   if (cancelled_) ::kill(-command_, SIGTERM);
   const bool succeeded = CommandSucceeded(watch);
   command_ = -1;
-  ::sigaction(SIGPIPE, &keptPipeAction_, nullptr);
   if (cancelled_) return 0;
   if (result == 0 && !succeeded) result = DosWriteFault;
   return result;

@@ -49,6 +49,7 @@ class HostPrinter : public PrinterPort {
   enum class Kind { None, Path, Command };
 
   uint8_t PathStatus();
+  uint16_t OpenPath();
   uint16_t OpenCommand();
   // The command's end, or its stop when the job was cancelled.
   bool CommandSucceeded(OutputWatch& watch);
@@ -60,6 +61,6 @@ class HostPrinter : public PrinterPort {
   int pipeEnd_ = -1;
   bool cancelled_ = false;
   pid_t command_ = -1;
-  // Writes to a command that has quit fail instead of ending the program.
+  // What SIGPIPE did before the stream was opened.
   struct sigaction keptPipeAction_ = {};
 };

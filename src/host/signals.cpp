@@ -69,8 +69,10 @@ void InstallStopHandlers() {
   Install(std::initializer_list<int>{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
                                      SIGXCPU},
           RestoreAndDie, SA_RESETHAND | SA_NODEFER);
-  // A file grown past the size limit fails its write, as a full disk does.
+  // No write ends the program: a file grown past the size limit fails its
+  // write, as a full disk does, and so does a pipe whose reader has gone.
   signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
 }
 
 int PendingSignal() {

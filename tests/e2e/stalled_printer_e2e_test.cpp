@@ -1,8 +1,11 @@
 // The built viewer printing to a command that takes a few KiB and then stops
 // reading: the job's message reaches the terminal at once, and Esc ends the
-// job there and then.
+// job there and then. And to a named pipe whose reader leaves: the job
+// fails, the viewer stays.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +40,14 @@ bool Shows(const PtySession& terminal, const std::string& text) {
   return terminal.RowText(25).find(text) != std::string::npos;
 }
 
+// Esc on the page ends the viewer as it should.
+void QuitsAtEsc(PtySession& terminal) {
+  terminal.PressKey(VTERM_KEY_ESCAPE);
+  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+  ASSERT_TRUE(ended.has_value()) << "still running after Esc";
+  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+}
+
 TEST(StalledPrinter, ShowsTheJobAtOnceAndEscEndsIt) {
   char folder[] = "/tmp/sdstallXXXXXX";
   ASSERT_NE(::mkdtemp(folder), nullptr);
@@ -68,10 +79,7 @@ TEST(StalledPrinter, ShowsTheJobAtOnceAndEscEndsIt) {
   terminal.PressKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, 3000))
       << "status row: " << terminal.RowText(25);
-  terminal.PressKey(VTERM_KEY_ESCAPE);
-  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
-  ASSERT_TRUE(ended.has_value()) << "still running after Esc";
-  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+  QuitsAtEsc(terminal);
   ::unlink(viewer.c_str());
   ::rmdir(folder);
 }
@@ -95,10 +103,45 @@ TEST(StalledPrinter, EscWhileTheCommandFinishesKeepsTheViewer) {
       << "status row: " << terminal.RowText(25);
   terminal.Pump(300);
   EXPECT_FALSE(terminal.WaitForExit(0).has_value()) << "the viewer ended with the job";
-  terminal.PressKey(VTERM_KEY_ESCAPE);
-  const std::optional<int> ended = terminal.WaitForExit(WaitMs);
-  ASSERT_TRUE(ended.has_value()) << "still running after Esc";
-  EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+  QuitsAtEsc(terminal);
+}
+
+// The reader is there for the readiness check and gone before the first
+// write: the write fails (no signal ends the viewer), and the job ends as a
+// printer that is not ready does.
+TEST(StalledPrinter, ANamedPipeWhoseReaderLeavesDuringTheDialog) {
+  char folder[] = "/tmp/sdpipeXXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/lpt1";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Not inherited: the viewer holding a reader of its own would never see
+  // this one leave.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  PtySession terminal;
+  terminal.Start(Program, {}, {"SELFDOC_LPT1=" + fifo});
+  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs));
+  for (const char* keys : {"p", "p", "w"}) {
+    terminal.TypeChar(static_cast<uint8_t>(keys[0]));
+    terminal.Pump(100);
+  }
+  // Asked for the page length: the printer was found ready.
+  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "page length"); }, WaitMs))
+      << "status row: " << terminal.RowText(25);
+  ::close(reader);
+  const int bells = terminal.Bells();
+  for (const char* keys : {"\r", "n", "n"}) {
+    terminal.TypeChar(static_cast<uint8_t>(keys[0]));
+    terminal.Pump(100);
+  }
+  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "PRINTER NOT READY"); }, WaitMs))
+      << "status row: " << terminal.RowText(25);
+  EXPECT_EQ(terminal.Bells(), bells + 1);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs))
+      << "status row: " << terminal.RowText(25);
+  QuitsAtEsc(terminal);
+  ::unlink(fifo.c_str());
+  ::rmdir(folder);
 }
 
 }  // namespace

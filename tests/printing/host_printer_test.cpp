@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,11 @@ class PrinterStreamTest : public PrinterStatusTest {
   // close's result.
   uint16_t Send(const std::string& setting, const std::string& bytes) {
     HostPrinter printer(setting);
+    return SendTo(printer, bytes);
+  }
+
+  // The same through a printer that may have been asked already.
+  uint16_t SendTo(HostPrinter& printer, const std::string& bytes) {
     printer.InstallOn(pc);
     TextFile out;
     AssignFile(out, "LPT1");
@@ -157,8 +163,10 @@ TEST_F(PrinterStreamTest, ReachesANamedPipeThatIsRead) {
 }
 
 // Asking whether a named pipe is ready must not look like the end of a job
-// to its reader, which would then stop reading before the job begins.
-TEST_F(PrinterStreamTest, TheReadinessCheckLeavesANamedPipeOpen) {
+// to its reader, which would then stop reading before the job begins. And
+// when the reader leaves after the check, the job fails instead of ending
+// the program that writes; a broken pipe then does what it did before.
+TEST_F(PrinterStreamTest, ANamedPipeAfterItsReadinessCheck) {
   const std::string fifo = dir.Path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -169,8 +177,12 @@ TEST_F(PrinterStreamTest, TheReadinessCheckLeavesANamedPipeOpen) {
   char byte = 0;
   EXPECT_EQ(::read(reader, &byte, 1), -1) << "the reader saw the end of the stream";
   EXPECT_EQ(errno, EAGAIN);
-  pc.SetPrinter(nullptr);
+
   ::close(reader);
+  EXPECT_NE(SendTo(printer, AllBytes()), 0);
+  struct sigaction now = {};
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(PrinterStreamTest, CommandFailuresAreReported) {
