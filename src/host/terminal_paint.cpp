@@ -298,7 +298,7 @@ void TerminalPainter::MoveTo(int column, int row, std::string& out) {
   }
   // The next row's start by carriage return and line feed, which scrolls
   // only at the scroll region's bottom.
-  if (row == row_ + 1 && row_ >= 0 && row_ != regionBottom_ && row < rows_ &&
+  if (row == row_ + 1 && row_ >= 0 && regionTop_ >= 0 && row_ != regionBottom_ && row < rows_ &&
       (column == 0 || (column <= LongestRewrite && Rewritable(row, 0, column))) &&
       2 + column < static_cast<int>(move.size())) {
     out += "\r\n" + Rewrite(row, 0, column);
@@ -374,4 +374,5 @@ void TerminalPainter::Invalidate() {
   style_ = CellStyle{};
   lineDrawing_ = false;
   column_ = row_ = -1;
+  regionTop_ = regionBottom_ = -1;
 }

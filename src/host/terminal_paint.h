@@ -65,5 +65,5 @@ class TerminalPainter {
   bool lineDrawing_ = false;
   int column_ = -1, row_ = -1;    // the terminal's cursor, 0-based; -1 unknown
   int cursorState_ = -1;          // 1 shown, 0 hidden, -1 unknown
-  int regionTop_, regionBottom_;  // the scroll region
+  int regionTop_, regionBottom_;  // the scroll region; -1 unknown
 };

@@ -158,18 +158,24 @@ TEST(TerminalPainter, ShowsWhatTheBufferHoldsOnEveryTerminal) {
   }
 }
 
-TEST(TerminalPainter, SendsOnlyWhatChanged) {
-  const TerminalCaps caps = CapsOf("xterm-256color");
-  TerminalPainter painter(caps, Columns, Rows);
-  EmulatedTerminal terminal;
+// A painter on xterm and the emulated screen its bytes go to.
+struct PaintedXterm {
+  TerminalCaps Caps = CapsOf("xterm-256color");
+  TerminalPainter Painter{Caps, Columns, Rows};
+  EmulatedTerminal Terminal;
+
   // The bytes of one presentation, which must bring the screen to Pc.
-  const auto paint = [&](const Screen& pc) {
+  std::string operator()(const Screen& pc) {
     std::string out;
-    painter.Paint(pc.AsFrame(), out);
-    terminal.Play(out);
-    EXPECT_EQ(Differences(terminal, pc, caps.Depth), "");
+    Painter.Paint(pc.AsFrame(), out);
+    Terminal.Play(out);
+    EXPECT_EQ(Differences(Terminal, pc, Caps.Depth), "");
     return out;
-  };
+  }
+};
+
+TEST(TerminalPainter, SendsOnlyWhatChanged) {
+  PaintedXterm paint;
   Screen pc = Page(1);
   const size_t firstScreen = paint(pc).size();
   EXPECT_EQ(paint(pc), "") << "the same screen again";
@@ -199,6 +205,20 @@ TEST(TerminalPainter, SendsOnlyWhatChanged) {
 
   // A new page costs less than the first screen.
   EXPECT_LT(paint(Page(24)).size(), firstScreen);
+}
+
+// Another program had the terminal while the viewer was stopped and set
+// the scroll region back to the whole screen: the next scroll must set it
+// again, or the title and status rows would move with the text.
+TEST(TerminalPainter, AStopForgetsTheScrollRegion) {
+  PaintedXterm paint;
+  paint(Page(1));
+  paint(Page(2));
+  paint.Painter.Invalidate();
+  paint.Terminal.Play("\x1b[r\x1b[m\x1b[2J");
+  paint(Page(2));
+  paint(Page(3));
+  paint(Page(2));
 }
 
 TEST(TerminalPainter, TheCursorAndALargerTerminal) {
