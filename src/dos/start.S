@@ -7,6 +7,34 @@
         .globl _start
 _start:
         cld
+        // Everything up to the stack's set-up runs on any PC, so that an
+        // older one is told instead of hanging. FLAGS bits 12-15 tell: an
+        // 8086 or 186 keeps them all set, a 286 in real mode all clear.
+        pushfw
+        popw    %cx                     // the flags as they came
+        movw    %cx, %ax
+        andw    $0x0FFF, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        andw    $0xF000, %ax
+        cmpw    $0xF000, %ax
+        je      too_old
+        movw    %cx, %ax
+        orw     $0xF000, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        pushw   %cx
+        popfw
+        testw   $0xF000, %ax
+        jnz     fast_enough
+too_old:
+        movw    $no_386, %dx
+        jmp     refuse
+fast_enough:
         // A .COM gets all free memory; without a whole segment the stack
         // would overlay whatever follows the program.
         movw    %cs, %ax
@@ -15,6 +43,7 @@ _start:
         cmpw    $0x1000, %bx
         jae     enough
         movw    $no_memory, %dx
+refuse:
         movb    $0x09, %ah
         int     $0x21
         movw    $0x4C01, %ax
@@ -33,6 +62,8 @@ enough:
 
 no_memory:
         .ascii  "Not enough memory\r\n$"
+no_386:
+        .ascii  "This program needs a 386 or later\r\n$"
 
 // void Intr(uint8_t number, Registers& regs): loads the record's AX, BX, CX,
 // DX, BP, SI, DI, DS and ES, raises the interrupt and stores all of them and

@@ -125,6 +125,10 @@ void CountHook(uc_engine*, uint64_t, uint32_t, void* user) {
   Self(user).OnInstruction();
 }
 
+void OlderCpuHook(uc_engine*, uint64_t address, uint32_t, void* user) {
+  Self(user).OnOlderCpuInstruction(address);
+}
+
 void ScreenWriteHook(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t value,
                      void* user) {
   Self(user).OnScreenWrite(address, size, value);
@@ -203,6 +207,8 @@ int ComMachine::Run(const std::vector<std::string>& params) {
                 last);
   const uint64_t busy = base + program_.BusyAddress;
   uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(BusyHook), this, busy, busy);
+  if (olderCpu_ != OlderCpu::None)
+    uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(OlderCpuHook), this, 1, 0);
   if (counting_) {
     uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(CountHook), this, 1, 0);
     uc_hook_add(uc, hook++, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(ScreenWriteHook), this,
@@ -388,6 +394,52 @@ void ComMachine::OnPortOut(uint16_t port, int size, uint8_t value) {
   std::ostringstream what;
   what << "unexpected write to port 0x" << std::hex << port;
   Stop(what.str());
+}
+
+namespace {
+
+bool IsPrefixOf8086(uint8_t byte) {
+  return byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0xF0 ||
+         byte == 0xF2 || byte == 0xF3;
+}
+
+// The 386's operand and address sizes, FS and GS, and the 0x0F escapes.
+bool NewIn386(uint8_t opcode) {
+  return opcode == 0x66 || opcode == 0x67 || opcode == 0x64 || opcode == 0x65 || opcode == 0x0F;
+}
+
+// PUSHA, POPA, BOUND, PUSH and IMUL with an immediate, INS and OUTS, shifts
+// by an immediate, ENTER and LEAVE.
+bool NewIn186(uint8_t opcode) {
+  return (opcode >= 0x60 && opcode <= 0x62) || (opcode >= 0x68 && opcode <= 0x6F) ||
+         opcode == 0xC0 || opcode == 0xC1 || opcode == 0xC8 || opcode == 0xC9;
+}
+
+}  // namespace
+
+void ComMachine::OnOlderCpuInstruction(uint64_t address) {
+  const bool is8086 = olderCpu_ == OlderCpu::I8086;
+  if (afterPushf_) {
+    afterPushf_ = false;
+    const uint32_t top = Linear(emu_->Reg16(UC_X86_REG_SS), emu_->Reg16(UC_X86_REG_SP));
+    uint16_t flags = 0;
+    uc_mem_read(emu_->Uc, top, &flags, sizeof flags);
+    flags = static_cast<uint16_t>(is8086 ? flags | 0xF000 : flags & 0x0FFF);
+    uc_mem_write(emu_->Uc, top, &flags, sizeof flags);
+  }
+  uint8_t bytes[8] = {};
+  uc_mem_read(emu_->Uc, address, bytes, sizeof bytes);
+  size_t at = 0;
+  while (at + 1 < sizeof bytes && IsPrefixOf8086(bytes[at])) ++at;
+  const uint8_t opcode = bytes[at];
+  if (NewIn386(opcode) || (is8086 && NewIn186(opcode))) {
+    std::ostringstream what;
+    what << "an instruction the " << (is8086 ? "8086" : "286") << " lacks at 0x" << std::hex
+         << address - Linear(ProgramSegment, 0);
+    Stop(what.str());
+    return;
+  }
+  afterPushf_ = opcode == 0x9C;
 }
 
 void ComMachine::OnScreenWrite(uint64_t address, int size, int64_t value) {

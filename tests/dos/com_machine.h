@@ -31,6 +31,10 @@ DocumentBlock DocumentOf(const std::string& programPath);
 // The program with Block in place of its own.
 ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block);
 
+// A processor older than the emulated one, as the program finds it: what
+// PUSHF gives, and which instructions it lacks.
+enum class OlderCpu : uint8_t { None, I8086, I80286 };
+
 class ComMachine {
  public:
   // The program runs in the segment after the interrupt vectors and DOS.
@@ -58,6 +62,11 @@ class ComMachine {
   // take one, the name asked for ("3c OUTFILE").
   const std::vector<std::string>& DosCalls() const { return dosCalls_; }
 
+  // PUSHF gives what Cpu's would, and the first instruction Cpu lacks (a
+  // 32-bit operand or address, FS or GS, a 0x0F escape, on an 8086 also
+  // the 186's) is a fault.
+  void EmulateOlderCpu(OlderCpu cpu) { olderCpu_ = cpu; }
+
   // Counting costs a hook on every instruction, so it is off by default.
   void CountInstructions() { counting_ = true; }
   uint64_t Instructions() const { return instructions_; }
@@ -74,6 +83,7 @@ class ComMachine {
   void OnStrayWrite(uint64_t address);
   void OnBusy() { pc_.NoteActivity(); }
   void OnInstruction() { ++instructions_; }
+  void OnOlderCpuInstruction(uint64_t address);
   void OnScreenWrite(uint64_t address, int size, int64_t value);
 
  private:
@@ -91,6 +101,8 @@ class ComMachine {
   Machine& pc_;
   ComProgram program_;
   Emulator* emu_;
+  OlderCpu olderCpu_ = OlderCpu::None;
+  bool afterPushf_ = false;
   bool counting_ = false;
   uint64_t instructions_ = 0;
   uint64_t cellStores_ = 0;

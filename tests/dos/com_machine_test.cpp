@@ -17,6 +17,21 @@ ComProgram Tiny(std::vector<uint8_t> code) {
   return program;
 }
 
+struct TinyRun {
+  int ExitCode;
+  std::string Fault;
+};
+
+TinyRun RunTiny(std::vector<uint8_t> code, OlderCpu older = OlderCpu::None) {
+  ScriptedKeys keys;
+  FakeClock clock;
+  Machine pc(DisplayKind::EgaVga, keys, clock);
+  ComMachine cpu(pc, Tiny(std::move(code)));
+  cpu.EmulateOlderCpu(older);
+  const int exitCode = cpu.Run({});
+  return TinyRun{exitCode, cpu.Fault()};
+}
+
 TEST(ComMachine, StopsAProgramThatOverstepsWithTheReason) {
   const struct {
     const char* Name;
@@ -39,12 +54,9 @@ TEST(ComMachine, StopsAProgramThatOverstepsWithTheReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    ScriptedKeys keys;
-    FakeClock clock;
-    Machine pc(DisplayKind::EgaVga, keys, clock);
-    ComMachine cpu(pc, Tiny(c.Code));
-    EXPECT_EQ(cpu.Run({}), -2);
-    EXPECT_EQ(cpu.Fault().rfind(c.Fault, 0), 0u) << cpu.Fault();
+    const TinyRun run = RunTiny(c.Code);
+    EXPECT_EQ(run.ExitCode, -2);
+    EXPECT_EQ(run.Fault.rfind(c.Fault, 0), 0u) << run.Fault;
   }
 }
 
@@ -58,6 +70,51 @@ TEST(ComMachine, EndsAProgramThatHaltsWithItsCode) {
   EXPECT_EQ(cpu.Run({}), 3);
   EXPECT_EQ(cpu.Fault(), "");
   EXPECT_EQ(pc.CellAt(1, 1), (Cell{'A', 0x07}));
+}
+
+// An older processor as the harness plays it: PUSHF gives its flags, and
+// the first instruction it lacks stops the run.
+TEST(ComMachine, PlaysAnOlderProcessor) {
+  // pushf; pop ax; mov al,ah; mov ah,0x4C; int 21h: ends with the flags' top
+  const std::vector<uint8_t> flagsTop = {0x9C, 0x58, 0x88, 0xE0, 0xB4, 0x4C, 0xCD, 0x21};
+  // push 0; pop ax; then the same end
+  const std::vector<uint8_t> push186 = {0x6A, 0x00, 0x58, 0xB4, 0x4C, 0xCD, 0x21};
+  const struct {
+    const char* Name;
+    OlderCpu Cpu;
+    std::vector<uint8_t> Code;
+    int ExitCode;
+    std::string Fault;
+  } cases[] = {
+      {"flags on an 8086", OlderCpu::I8086, flagsTop, 0xF0, ""},
+      {"flags on a 286", OlderCpu::I80286, flagsTop, 0x00, ""},
+      {"a 186 push on a 286", OlderCpu::I80286, push186, 0, ""},
+      {"a 186 push on an 8086", OlderCpu::I8086, push186, -2,
+       "an instruction the 8086 lacks at 0x100"},
+      // xor eax,eax
+      {"a 32-bit operand",
+       OlderCpu::I80286,
+       {0x66, 0x31, 0xC0},
+       -2,
+       "an instruction the 286 lacks at 0x100"},
+      // mov ax,[fs:0] behind a segment prefix
+      {"FS",
+       OlderCpu::I80286,
+       {0x2E, 0x64, 0xA1, 0, 0},
+       -2,
+       "an instruction the 286 lacks at 0x100"},
+      {"an escape",
+       OlderCpu::I80286,
+       {0x90, 0x0F, 0xA2},
+       -2,
+       "an instruction the 286 lacks at 0x101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TinyRun run = RunTiny(c.Code, c.Cpu);
+    EXPECT_EQ(run.Fault, c.Fault);
+    EXPECT_EQ(run.ExitCode < 0 ? run.ExitCode : run.ExitCode & 0xF0, c.ExitCode);
+  }
 }
 
 }  // namespace
