@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "console/dos_error_codes.h"
+#include "console/pc_keyboard.h"
 #include "console/short_string.h"
 
 struct Registers {
@@ -27,9 +29,6 @@ struct Registers {
 // The CGA's status port (its retrace bits) and mode-control port.
 constexpr uint16_t CgaStatusPort = 0x3DA;
 constexpr uint16_t CgaModePort = 0x3D8;
-
-// The BIOS key word of Esc: scan code 1, character 27.
-constexpr uint16_t EscKeyWord = 0x011B;
 
 // The zero flag of Flags, as int 16h reports "no key waiting".
 constexpr uint16_t ZeroFlag = 0x0040;
@@ -58,9 +57,8 @@ ShortString<255> PlatformParamStr(uint8_t number);
 // must not wait at the next one. Nothing to do on DOS.
 void PlatformBusy();
 
-// Files by name, as DOS offers them. Every call answers a DOS error code,
-// 0 for success: 2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 6 invalid handle, 29 write fault (a short write).
+// Files by name, as DOS offers them. Every call answers a DOS error code
+// (console/dos_error_codes.h), 0 for success.
 using FileHandle = int16_t;
 constexpr FileHandle NoFile = -1;
 // A device name such as "LPT1" opens the device.

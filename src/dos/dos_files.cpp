@@ -1,6 +1,7 @@
 // Files through DOS handles. A device name such as "LPT1" opens the device
 // itself; devices are switched to binary so that control codes pass as
 // they are.
+#include "console/dos_error_codes.h"
 #include "console/platform.h"
 #include "dos/dos_calls.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr uint16_t DeviceBit = 0x0080;
 constexpr uint16_t BinaryBit = 0x0020;
-constexpr uint16_t DosInvalidHandle = 6;
 
 // DOS wants the name NUL-terminated.
 struct NameBuffer {

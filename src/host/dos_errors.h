@@ -1,10 +1,10 @@
-// The DOS result codes that the host's file primitives answer for errno.
+// The DOS error code that the host's file primitives answer for an errno.
 #pragma once
 
 #include <errno.h>
 #include <stdint.h>
 
-#include "pc/peripherals.h"
+#include "console/dos_error_codes.h"
 
 inline uint16_t DosError(int error) {
   switch (error) {

@@ -1,76 +1,12 @@
 #include "host/terminal_keys.h"
 
-#include "console/platform.h"
 #include "document/code_page.h"
 
 namespace {
 
-constexpr uint16_t Scan(uint8_t scan) {
-  return static_cast<uint16_t>(scan << 8);
-}
-constexpr uint16_t EnterKey = 0x1C0D;
 constexpr uint8_t EscByte = 0x1B;
 // Longer than any key's sequence: what is still open then is noise.
 constexpr size_t LongestSequence = 24;
-
-// The PC keyboard's rows, US layout: consecutive scan codes from the first.
-struct KeyRow {
-  uint8_t FirstScan;
-  std::string_view Plain, Shifted;
-};
-constexpr KeyRow KeyRows[] = {
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-    {0x39, " ", " "},
-};
-
-// Control characters with keys of their own; Ctrl-A .. Ctrl-Z not listed
-// here take their letter's scan code.
-struct CharKey {
-  uint32_t Char;
-  uint16_t Key;
-};
-constexpr CharKey ControlChars[] = {
-    {8, 0x0E08},  {127, 0x0E08}, {9, 0x0F09},  {10, EnterKey}, {13, EnterKey},  {27, EscKeyWord},
-    {28, 0x2B1C}, {29, 0x1B1D},  {30, 0x071E}, {31, 0x0C1F},   {0, Scan(0x03)},
-};
-
-// The grey keys by NamedKey, Up .. PgDn: plain, Ctrl and Alt scan codes.
-struct GreyKey {
-  uint8_t Plain, Ctrl, Alt;
-};
-constexpr GreyKey GreyKeys[] = {
-    {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D},
-    {0x47, 0x77, 0x97}, {0x4F, 0x75, 0x9F}, {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3},
-    {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1},
-};
-
-// The function keys' scan codes: plain, Shift, Ctrl, Alt. The PC gives Alt
-// precedence over Ctrl and Ctrl over Shift.
-struct FunctionGroup {
-  uint8_t F1, F11;
-};
-constexpr FunctionGroup FunctionGroups[] = {{0x3B, 0x85}, {0x54, 0x87}, {0x5E, 0x89}, {0x68, 0x8B}};
-enum FunctionGroupIndex { PlainGroup, ShiftGroup, CtrlGroup, AltGroup };
-
-// The modified keys that the viewer acts on; any other modified form of a
-// named key is taken as the plain key.
-constexpr uint8_t ActedOnModified[] = {0x84, 0x76, 0x67, 0x68, 0x69, 0x6F,
-                                       0x70, 0x71, 0x56, 0x58, 0x59, 0x5A};
-
-// Alt with a key that is already two bytes: the function keys and the grey
-// keys have Alt codes of their own.
-struct KeyPair {
-  uint16_t Key, Alt;
-};
-constexpr KeyPair AltOfSpecial[] = {
-    {EnterKey, Scan(0x1C)},   {0x0E08, Scan(0x0E)},     {0x0F09, Scan(0xA5)},
-    {EscKeyWord, Scan(0x01)}, {Scan(0x85), Scan(0x8B)}, {Scan(0x86), Scan(0x8C)},
-    {Scan(0x87), Scan(0x8B)}, {Scan(0x88), Scan(0x8C)}, {Scan(0x89), Scan(0x8B)},
-    {Scan(0x8A), Scan(0x8C)},
-};
 
 // Sequences by their final byte. CSI and SS3 share the cursor and F1..F4
 // forms; rxvt adds Shift (CSI) and Ctrl (SS3) arrows in lower case.
@@ -176,35 +112,6 @@ const FinalKey* FinalKeyOf(const FinalKey (&own)[N], char final) {
   return shared != nullptr ? shared : Find(own, match);
 }
 
-uint8_t ScanOfChar(uint32_t ch) {
-  for (const KeyRow& row : KeyRows) {
-    for (size_t i = 0; i < row.Plain.size(); ++i)
-      if (static_cast<unsigned char>(row.Plain[i]) == ch ||
-          static_cast<unsigned char>(row.Shifted[i]) == ch)
-        return static_cast<uint8_t>(row.FirstScan + i);
-  }
-  return 0;
-}
-
-bool ViewerActsOn(uint16_t key) {
-  for (uint8_t scan : ActedOnModified)
-    if (key == Scan(scan)) return true;
-  return false;
-}
-
-uint16_t FunctionKey(int index, int group) {
-  const FunctionGroup& g = FunctionGroups[group];
-  return Scan(static_cast<uint8_t>(index < 10 ? g.F1 + index : g.F11 + index - 10));
-}
-
-// Alt with a named key that the viewer acts on only in its plain form is
-// the plain key, as for the xterm modifier forms.
-uint16_t WithAlt(uint16_t key) {
-  const uint16_t alt = AltFormOf(key);
-  if ((key & 0xFF) == 0 && !ViewerActsOn(alt)) return key;
-  return alt;
-}
-
 // The numbers of a CSI's parameters; false when they are not plain
 // numbers (private forms such as ESC [ ? or ESC [ <).
 bool ReadParameters(std::string_view text, int (&numbers)[2], int& count) {
@@ -239,14 +146,14 @@ uint16_t KeyOfCsi(std::string_view body, char final) {
     const NumberKey* key =
         Find(TildeKeys, [&](const NumberKey& k) { return k.Number == numbers[0]; });
     if (key == nullptr) return 0;
-    return PcKeyOfNamedKey(key->Key,
-                           static_cast<uint8_t>(suffix->Char | ModifiersOfParameter(numbers[1])));
+    return PcKeyOfTerminalKey(
+        key->Key, static_cast<uint8_t>(suffix->Char | ModifiersOfParameter(numbers[1])));
   }
   const FinalKey* key = FinalKeyOf(CsiFinals, final);
   if (key == nullptr) return 0;
   // ESC [ 1 ; 5 B: the first number is always 1, the second the modifiers.
   const uint8_t modifiers = count == 2 ? ModifiersOfParameter(numbers[1]) : 0;
-  return PcKeyOfNamedKey(key->Key, static_cast<uint8_t>(key->Modifiers | modifiers));
+  return PcKeyOfTerminalKey(key->Key, static_cast<uint8_t>(key->Modifiers | modifiers));
 }
 
 uint16_t KeyOfSs3(std::string_view body, char final) {
@@ -257,8 +164,8 @@ uint16_t KeyOfSs3(std::string_view body, char final) {
     return PcKeyOfCharacter(static_cast<uint8_t>(pad->Char));
   const FinalKey* key = FinalKeyOf(Ss3Finals, final);
   if (key == nullptr) return 0;
-  return PcKeyOfNamedKey(key->Key,
-                         static_cast<uint8_t>(key->Modifiers | ModifiersOfParameter(numbers[0])));
+  return PcKeyOfTerminalKey(
+      key->Key, static_cast<uint8_t>(key->Modifiers | ModifiersOfParameter(numbers[0])));
 }
 
 bool IsFinal(uint8_t byte) {
@@ -270,34 +177,13 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-uint16_t PcKeyOfNamedKey(NamedKey key, uint8_t modifiers) {
-  const int index = static_cast<int>(key);
-  const bool alt = (modifiers & (ModAlt | ModMeta)) != 0;
-  const bool ctrl = (modifiers & ModCtrl) != 0;
-  uint16_t plain, modified;
-  if (key == NamedKey::BackTab) return Scan(0x0F);
-  if (key >= NamedKey::F1) {
-    const int function = index - static_cast<int>(NamedKey::F1);
-    plain = FunctionKey(function, PlainGroup);
-    modified = FunctionKey(function, alt                      ? AltGroup
-                                     : ctrl                   ? CtrlGroup
-                                     : (modifiers & ModShift) ? ShiftGroup
-                                                              : PlainGroup);
-  } else {
-    const GreyKey& grey = GreyKeys[index];
-    plain = Scan(grey.Plain);
-    modified = Scan(alt ? grey.Alt : ctrl ? grey.Ctrl : grey.Plain);
-  }
-  return ViewerActsOn(modified) ? modified : plain;
+uint16_t PcKeyOfTerminalKey(NamedKey key, uint8_t modifiers) {
+  if (modifiers & ModMeta) modifiers = static_cast<uint8_t>(modifiers | ModAlt);
+  return PcKeyOfNamedKey(key, static_cast<uint8_t>(modifiers & (ModShift | ModAlt | ModCtrl)));
 }
 
 uint16_t PcKeyOfCharacter(uint32_t codePoint) {
-  if (const CharKey* control =
-          Find(ControlChars, [&](const CharKey& k) { return k.Char == codePoint; }))
-    return control->Key;
-  if (codePoint < 0x20)
-    return static_cast<uint16_t>(Scan(ScanOfChar('a' + codePoint - 1)) | codePoint);
-  if (codePoint < 0x7F) return static_cast<uint16_t>(Scan(ScanOfChar(codePoint)) | codePoint);
+  if (codePoint < 0x80) return PcKeyOfAscii(static_cast<uint8_t>(codePoint));
   // Beyond ASCII the PC types only the upper half of its code page, with no
   // scan code, as Alt and the keypad's digits do; the glyphs of control bytes
   // would arrive as commands.
@@ -305,31 +191,11 @@ uint16_t PcKeyOfCharacter(uint32_t codePoint) {
   return byte >= 0x80 ? static_cast<uint16_t>(byte) : 0;
 }
 
-uint16_t AltFormOf(uint16_t key) {
-  if (const KeyPair* special = Find(AltOfSpecial, [&](const KeyPair& p) { return p.Key == key; }))
-    return special->Alt;
-  const uint8_t scan = static_cast<uint8_t>(key >> 8);
-  const uint8_t ch = static_cast<uint8_t>(key & 0xFF);
-  if (ch == 0) {
-    for (const FunctionGroup& group : FunctionGroups)
-      if (scan >= group.F1 && scan < group.F1 + 10)
-        return Scan(static_cast<uint8_t>(FunctionGroups[AltGroup].F1 + scan - group.F1));
-    for (const GreyKey& grey : GreyKeys)
-      if (scan == grey.Plain || scan == grey.Ctrl) return Scan(grey.Alt);
-    return key;
-  }
-  // The digit row's Alt codes follow one another from Alt-1; the letters and
-  // the other printable keys give their scan code alone.
-  if (ch <= 0x20 || ch >= 0x7F) return 0;
-  if (scan >= 0x02 && scan <= 0x0D) return Scan(static_cast<uint8_t>(0x76 + scan));
-  return Scan(scan);
-}
-
 uint16_t PcKeyOfCapability(std::string_view name) {
-  if (name == "kent") return EnterKey;
+  if (name == "kent") return EnterKeyWord;
   if (const CapabilityKey* cap =
           Find(Capabilities, [&](const CapabilityKey& c) { return c.Name == name; }))
-    return PcKeyOfNamedKey(cap->Key, cap->Modifiers);
+    return PcKeyOfTerminalKey(cap->Key, cap->Modifiers);
   if (name.starts_with("kf")) {
     int number = 0;
     for (char c : name.substr(2)) {
@@ -338,15 +204,15 @@ uint16_t PcKeyOfCapability(std::string_view name) {
     }
     const int index = number - 1;
     if (index < 0 || index >= 12 * static_cast<int>(std::size(FunctionCapabilityGroups))) return 0;
-    return PcKeyOfNamedKey(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + index % 12),
-                           FunctionCapabilityGroups[index / 12]);
+    return PcKeyOfTerminalKey(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + index % 12),
+                              FunctionCapabilityGroups[index / 12]);
   }
   for (const ModifiedCapability& cap : ModifiedCapabilities) {
     if (!name.starts_with(cap.Name)) continue;
     const std::string_view digit = name.substr(cap.Name.size());
-    if (digit.empty()) return PcKeyOfNamedKey(cap.Key, ModShift);
+    if (digit.empty()) return PcKeyOfTerminalKey(cap.Key, ModShift);
     if (digit.size() != 1 || digit[0] < '2' || digit[0] > '8') return 0;
-    return PcKeyOfNamedKey(cap.Key, ModifiersOfParameter(digit[0] - '0'));
+    return PcKeyOfTerminalKey(cap.Key, ModifiersOfParameter(digit[0] - '0'));
   }
   return 0;
 }
@@ -489,7 +355,7 @@ uint16_t KeyDecoder::KeyOfSequence() const {
   switch (state_) {
     case State::LinuxFunction:
       return final >= 'A' && final <= 'E'
-                 ? PcKeyOfNamedKey(
+                 ? PcKeyOfTerminalKey(
                        static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + final - 'A'), 0)
                  : 0;
     case State::Csi:
@@ -504,7 +370,7 @@ uint16_t KeyDecoder::KeyOfSequence() const {
 void KeyDecoder::Finish(std::deque<uint16_t>& keys) {
   const uint16_t key = overflowed_ ? 0 : KeyOfSequence();
   state_ = State::Ground;
-  Emit(doubleEscape_ && key != 0 ? WithAlt(key) : key, keys);
+  Emit(doubleEscape_ && key != 0 ? AltFormOf(key) : key, keys);
   doubleEscape_ = false;
 }
 

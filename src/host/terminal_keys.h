@@ -11,44 +11,17 @@
 #include <unordered_map>
 #include <vector>
 
-// The keys that terminals send as escape sequences.
-enum class NamedKey : uint8_t {
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  Insert,
-  Delete,
-  PgUp,
-  PgDn,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-  BackTab,
-};
+#include "console/pc_keyboard.h"
 
-// Modifier bits as xterm counts them: its parameter is one more than these.
-enum : uint8_t { ModShift = 1, ModAlt = 2, ModCtrl = 4, ModMeta = 8 };
+// Xterm's modifier bits beyond the PC's (console/pc_keyboard.h): Meta,
+// which the PC knows as Alt.
+enum : uint8_t { ModMeta = 8 };
 
-// The PC key of a named key held with Modifiers. Where the viewer acts on
-// no modified form of it, the plain key: a terminal's Ctrl-Down is Down.
-uint16_t PcKeyOfNamedKey(NamedKey key, uint8_t modifiers);
+// The PC key of a named key held with xterm's Modifiers, by the PC's rule
+// for modified keys.
+uint16_t PcKeyOfTerminalKey(NamedKey key, uint8_t modifiers);
 // The PC key of a typed character; 0 when the PC cannot type it.
 uint16_t PcKeyOfCharacter(uint32_t codePoint);
-// The key that Alt held with Key gives; 0 when that combination gives
-// nothing on the PC.
-uint16_t AltFormOf(uint16_t key);
 // The PC key that a terminfo key capability ("kcuu1", "kf13", "kNXT5")
 // stands for; 0 when it is none of the PC's.
 uint16_t PcKeyOfCapability(std::string_view name);

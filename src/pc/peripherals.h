@@ -9,6 +9,8 @@
 #include <deque>
 #include <string_view>
 
+#include "console/dos_error_codes.h"
+
 class Machine;
 
 // Shows the machine's screen to someone: a terminal, a web page, nobody.
@@ -88,14 +90,6 @@ class StopRequests {
   virtual ~StopRequests() = default;
   virtual int Pending() = 0;
 };
-
-// The DOS result codes that the PC's services answer.
-constexpr uint16_t DosFileNotFound = 2;
-constexpr uint16_t DosPathNotFound = 3;
-constexpr uint16_t DosTooManyOpenFiles = 4;
-constexpr uint16_t DosAccessDenied = 5;
-constexpr uint16_t DosInvalidHandle = 6;
-constexpr uint16_t DosWriteFault = 29;
 
 // BIOS int 17h status bits.
 constexpr uint8_t PrinterNotBusy = 0x80;

@@ -5,18 +5,13 @@
 
 #include <stdint.h>
 
+#include "console/display_kinds.h"
 #include "console/short_string.h"
 #include "console/video_cells.h"
 // ScreenColumns: the width that document lines are written for.
 #include "document/format.h"
 
 constexpr uint8_t ScreenRows = 25;
-
-// The kinds of display that DisplayType names and the blink switch tells
-// apart.
-constexpr uint8_t MonochromeDisplay = 1;
-constexpr uint8_t CgaDisplay = 2;
-constexpr uint8_t EgaVgaDisplay = 3;
 
 // Runs once at start-up, after the console's start-up.
 void DetectDisplay();

@@ -61,7 +61,7 @@ const Form Forms[] = {
     {"CSI 11 ~ F1", "\x1b[11~", {KeyF1}},
     {"Linux F1", "\x1b[[A", {KeyF1}},
     {"Ctrl-PgDn", "\x1b[6;5~", {KeyCtrlPgDn}},
-    {"Ctrl-Down", "\x1b[1;5B", {KeyDown}},
+    {"Ctrl-Down", "\x1b[1;5B", {ScanKey(0x91)}},
     {"Shift-F3", "\x1b[1;2R", {ScanKey(0x56)}},
     {"Alt-F10", "\x1b[21;3~", {ScanKey(0x71)}},
     {"Alt-3 as Esc 3",

@@ -62,20 +62,22 @@ TEST(KeyDecoder, KnowsTheFormsCommonTerminalsSend) {
        {Scan(0x3F), Scan(0x40), Scan(0x44), Scan(0x85), Scan(0x86)}},
       {"the Linux console's F5", "\e[[E", {Scan(0x3F)}},
       {"Ctrl-PgUp and Ctrl-PgDn", "\e[5;5~\e[6;5~", {Scan(0x84), Scan(0x76)}},
-      {"Ctrl-Down has no use: Down", "\e[1;5B", {Down}},
-      {"Shift and Alt arrows are the arrows", "\e[1;2A\e[1;3B\e[1;9D", {Up, Down, Left}},
+      {"Ctrl-Down as the PC gives it", "\e[1;5B", {Scan(0x91)}},
+      {"Shift arrows are the arrows; Alt and Meta arrows the PC's Alt arrows",
+       "\e[1;2A\e[1;3B\e[1;9D",
+       {Up, Scan(0xA0), Scan(0x9B)}},
       {"Shift-F3, F5, F6, F7",
        "\e[1;2R\e[15;2~\e[17;2~\e[18;2~",
        {Scan(0x56), Scan(0x58), Scan(0x59), Scan(0x5A)}},
       {"Ctrl-F10 and Alt-F1, F2, F8, F9, F10",
        "\e[21;5~\e[1;3P\e[1;3Q\e[19;3~\e[20;3~\e[21;3~",
        {Scan(0x67), Scan(0x68), Scan(0x69), Scan(0x6F), Scan(0x70), Scan(0x71)}},
-      {"Ctrl-F1 has no use: F1", "\e[1;5P", {F1}},
-      {"rxvt's Shift and Ctrl forms", "\e[5^\e[6$\e[a\eOb", {Scan(0x84), PgDn, Up, Down}},
+      {"Ctrl-F1", "\e[1;5P", {Scan(0x5E)}},
+      {"rxvt's Shift and Ctrl forms", "\e[5^\e[6$\e[a\eOb", {Scan(0x84), PgDn, Up, Scan(0x91)}},
       {"Shift-Tab", "\e[Z", {Scan(0x0F)}},
       {"the keypad in application mode", "\eOM\eOq\eOk", {0x1C0D, 0x0231, 0x0D2B}},
       {"Alt-F1 as Esc and F1", "\e\eOP", {Scan(0x68)}},
-      {"Esc and Up is Up", "\e\e[A", {Up}},
+      {"Esc and Up is Alt-Up", "\e\e[A", {Scan(0x98)}},
   };
   ExpectAll(cases);
 }
@@ -148,7 +150,7 @@ TEST(KeyDecoder, SequencesOfTheTerminalsEntryWin) {
 TEST(KeyDecoder, HoldsAnOpenSequenceUntilTheBurstEnds) {
   KeyDecoder decoder;
   std::deque<uint16_t> keys;
-  decoder.Feed("\e[1;", keys);
+  decoder.Feed("\e[1;", keys);  // Ctrl-Home, in pieces
   EXPECT_TRUE(decoder.Pending());
   decoder.Feed("5", keys);
   decoder.Feed("~", keys);
@@ -160,7 +162,7 @@ TEST(KeyDecoder, HoldsAnOpenSequenceUntilTheBurstEnds) {
   decoder.Feed("d", keys);
   decoder.Flush(keys);
   const std::vector<uint16_t> got(keys.begin(), keys.end());
-  const std::vector<uint16_t> expected{Home, Esc, 0x2064};
+  const std::vector<uint16_t> expected{Scan(0x77), Esc, 0x2064};
   EXPECT_EQ(got, expected) << "got" << Hex(got);
 }
 
@@ -173,8 +175,8 @@ TEST(KeyCapabilities, NameThePcKeys) {
   const CapabilityCase cases[] = {
       {"kcuu1", Up},        {"knp", PgDn},        {"kf1", F1},           {"kf11", Scan(0x85)},
       {"kf15", Scan(0x56)}, {"kf34", Scan(0x67)}, {"kf46", Scan(0x67)},  {"kf49", Scan(0x68)},
-      {"kf61", Scan(0x68)}, {"kf25", F1},         {"kNXT5", Scan(0x76)}, {"kPRV5", Scan(0x84)},
-      {"kUP5", Up},         {"kNXT", PgDn},       {"kent", 0x1C0D},      {"kcbt", Scan(0x0F)},
+      {"kf61", Scan(0x68)}, {"kf25", Scan(0x5E)}, {"kNXT5", Scan(0x76)}, {"kPRV5", Scan(0x84)},
+      {"kUP5", Scan(0x8D)}, {"kNXT", PgDn},       {"kent", 0x1C0D},      {"kcbt", Scan(0x0F)},
       {"kf99", 0},          {"kUP9", 0},          {"kUPX", 0},           {"kmous", 0},
   };
   for (const CapabilityCase& c : cases) EXPECT_EQ(PcKeyOfCapability(c.Name), c.Key) << c.Name;
