@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include "console/bios_clock.h"
 #include "console/numbers.h"
 #include "console/platform.h"
 #include "console/video_cells.h"
@@ -93,6 +94,17 @@ void ScrollDownFrom(uint8_t first) {
   for (uint8_t row = Console.Bottom; row > first; --row)
     CopyRow(static_cast<uint8_t>(row - 1), row);
   BlankRow(first);
+}
+
+// The BIOS tick count, from midnight. The timer may tick between the two
+// words; the high word read again tells.
+uint32_t TickCount() {
+  for (;;) {
+    const uint16_t high = PeekWord(BiosDataSegment, TickCountHigh);
+    const uint16_t low = PeekWord(BiosDataSegment, TickCountLow);
+    if (PeekWord(BiosDataSegment, TickCountHigh) == high)
+      return (static_cast<uint32_t>(high) << 16) | low;
+  }
 }
 
 void RingBell() {
@@ -248,4 +260,18 @@ void Delay(uint16_t milliseconds) {
   regs.CX = static_cast<uint16_t>(micro >> 16);
   regs.DX = static_cast<uint16_t>(micro & 0xFFFF);
   Intr(0x15, regs);
+  if ((regs.Flags & CarryFlag) == 0) return;
+  // A BIOS without the wait call: count its timer ticks instead, idle
+  // between looks so that nothing spins.
+  const uint32_t wanted = TicksIn(milliseconds);
+  uint32_t waited = 0;
+  uint32_t last = TickCount();
+  while (waited < wanted) {
+    Registers idle;
+    Intr(0x28, idle);
+    const uint32_t now = TickCount();
+    // At midnight the count starts again from 0.
+    waited += now >= last ? now - last : now + TicksPerDay - last;
+    last = now;
+  }
 }

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <string_view>
 
+#include "console/bios_clock.h"
+
 namespace {
 
 Machine* CurrentMachine = nullptr;
@@ -59,7 +61,7 @@ bool Machine::PrinterOpen() const {
 }
 
 Machine::Machine(DisplayKind kind, KeySource& keys, Clock& clock)
-    : kind_(kind), keys_(keys), clock_(clock), previous_(CurrentMachine) {
+    : kind_(kind), keys_(keys), clock_(clock), previous_(CurrentMachine), startMs_(clock.NowMs()) {
   SetMode(kind == DisplayKind::Monochrome ? 7 : 3, true);
   CurrentMachine = this;
 }
@@ -138,6 +140,9 @@ void Machine::WaitForKeys() {
 void Machine::Interrupt(uint8_t number, Registers& regs) {
   CheckStop();
   const Registers in = regs;
+  // Only an idle call right after a look at the clock waits for a tick.
+  const bool clockWatched = clockWatched_;
+  clockWatched_ = false;
   switch (number) {
     case 0x10:
       ++activity_;
@@ -154,7 +159,10 @@ void Machine::Interrupt(uint8_t number, Registers& regs) {
       PrinterService(regs);
       break;
     case 0x28:
-      if (keyBuffer_.empty()) WaitForKeys();
+      if (clockWatched)
+        WaitForTick();
+      else if (keyBuffer_.empty())
+        WaitForKeys();
       break;
     default:
       break;
@@ -253,8 +261,27 @@ void Machine::KeyboardService(Registers& regs) {
   }
 }
 
+uint32_t Machine::TickCount() {
+  const uint64_t ticks = (clock_.NowMs() - startMs_) * TimerHz / (TickDivisor * 1000ull);
+  return static_cast<uint32_t>((ticksAtStart_ + ticks) % TicksPerDay);
+}
+
+void Machine::WaitForTick() {
+  if (changed_) Present();
+  keys_.Collect(keyBuffer_, 0);
+  const uint64_t elapsedMs = clock_.NowMs() - startMs_;
+  const uint64_t nextTick = elapsedMs * TimerHz / (TickDivisor * 1000ull) + 1;
+  // The first millisecond at which that tick has come.
+  const uint64_t tickMs = (nextTick * TickDivisor * 1000ull + TimerHz - 1) / TimerHz;
+  clock_.Sleep(static_cast<uint32_t>(tickMs - elapsedMs));
+}
+
 void Machine::WaitService(Registers& regs) {
   if (regs.AH() != 0x86) return;
+  if (!waitCall_) {
+    regs.Flags = static_cast<uint16_t>(regs.Flags | CarryFlag);
+    return;
+  }
   const uint32_t micro = (static_cast<uint32_t>(regs.CX) << 16) | regs.DX;
   const uint32_t ms = micro / 1000;
   Present();
@@ -292,6 +319,11 @@ bool Machine::VideoAddress(uint16_t segment, uint16_t offset) const {
 }
 
 uint16_t Machine::Peek(uint16_t segment, uint16_t offset) {
+  if (segment == BiosDataSegment && (offset == TickCountLow || offset == TickCountHigh)) {
+    clockWatched_ = true;
+    const uint32_t ticks = TickCount();
+    return static_cast<uint16_t>(offset == TickCountLow ? ticks : ticks >> 16);
+  }
   if (!VideoAddress(segment, offset)) {
     ++strayAccesses_;
     return 0xFFFF;

@@ -81,6 +81,13 @@ class Machine {
   // character and attribute, the cursor at (Column, Row), 1-based.
   void FillScreen(Cell cell);
   void SetCursor(int column, int row);
+  // Whether the BIOS has the wait call (int 15h AH=86h); one without it
+  // answers with the carry set.
+  void SetWaitCall(bool fitted) { waitCall_ = fitted; }
+  // The BIOS tick count (0040:006C, from midnight) as the program starts.
+  void SetTicksAtStart(uint32_t ticks) { ticksAtStart_ = ticks; }
+  // The tick count now: about 18.2 a second, back to 0 at midnight.
+  uint32_t TickCount();
 
   // Runs the program's entry on this machine until it halts (the exit code),
   // stops for want of keys (-1), or the terminal stops it (rethrown).
@@ -134,6 +141,9 @@ class Machine {
   void KeyboardService(Registers& regs);
   void WaitService(Registers& regs);
   void PrinterService(Registers& regs);
+  // The idle call of a program that watches the tick count: it waits for
+  // the next tick, not for a key.
+  void WaitForTick();
   void SetMode(uint8_t mode, bool clear);
   // The program has ended: DOS closes what it left open.
   void CloseAll();
@@ -163,6 +173,11 @@ class Machine {
   bool blink_ = true;
   bool interruptsEnabled_ = true;
   uint8_t statusToggle_ = 0;
+  bool waitCall_ = true;
+  uint32_t ticksAtStart_ = 0;
+  uint64_t startMs_ = 0;
+  // The tick count was read since the last idle call.
+  bool clockWatched_ = false;
 
   // What the screen shows has changed since it was last presented.
   bool changed_ = true;

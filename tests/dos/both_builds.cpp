@@ -42,6 +42,8 @@ Outcome Observe(Run& run, const Scenario& scenario, const TempDir& dir) {
   for (const auto& [name, bytes] : scenario.Files) WriteFile(dir.Path(name), bytes);
   HostPrinter printer(scenario.Printer.value_or(dir.Path(PrinterFileName)));
   printer.InstallOn(run.PC());
+  run.PC().SetWaitCall(scenario.WaitCall);
+  run.PC().SetTicksAtStart(scenario.TicksAtStart);
   ScreenLog log(run.PC());
   if (scenario.Keys) scenario.Keys(run.Keys());
 

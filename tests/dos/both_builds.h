@@ -24,6 +24,9 @@ struct Scenario {
   // The printer's setting; by default a file in the run's folder. Empty: no
   // printer, so it is never ready.
   std::optional<std::string> Printer;
+  // Whether the BIOS has its wait call, and its tick count at the start.
+  bool WaitCall = true;
+  uint32_t TicksAtStart = 0;
   // Files in the run's folder before it starts.
   std::map<std::string, std::string> Files;
   // Text that some screen of the run must show, so that the scenario is

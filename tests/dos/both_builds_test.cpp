@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "console/bios_clock.h"
 #include "support/pc_keys.h"
 #include "support/viewer_run.h"
 
@@ -165,6 +168,32 @@ TEST(BothBuilds, PrintAndWriteFilesAlike) {
              "File already exists");
     existing.Files = {{"OLD.TXT", "kept as it was"}};
     ExpectSame(existing);
+  }
+}
+
+// A BIOS without the wait call times each message by its tick count: the
+// message stands its two seconds, at midnight too, idle at every tick.
+TEST(BothBuilds, TimeMessagesByTheTicksWithoutTheWaitCall) {
+  const auto idleCalls = [](const Outcome& outcome) {
+    return std::count_if(outcome.Calls.begin(), outcome.Calls.end(),
+                         [](const std::string& call) { return call.rfind("int 28 ", 0) == 0; });
+  };
+  const Scenario withWaitCall =
+      Case("NOT FOUND", Numbered, Then(Presses({'f'}), Then(Typing("zzz"), Presses({KeyEnter}))),
+           "NOT FOUND");
+  const Outcome waited = OnStandInPc(withWaitCall);
+  for (const uint32_t ticks : {0u, TicksPerDay - 10}) {
+    Scenario s = withWaitCall;
+    s.Name = "NOT FOUND by the ticks from " + std::to_string(ticks);
+    s.WaitCall = false;
+    s.TicksAtStart = ticks;
+    SCOPED_TRACE(s.Name);
+    const Outcome pc = OnStandInPc(s);
+    EXPECT_TRUE(SameOutcome(pc, OnEmulatedDos(s)));
+    EXPECT_TRUE(Showed(pc, "NOT FOUND"));
+    // 36 ticks of 54.9 ms.
+    EXPECT_EQ(pc.Elapsed, 1978);
+    EXPECT_EQ(idleCalls(pc) - idleCalls(waited), 36);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "console/bios_clock.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -85,7 +86,7 @@ ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block) {
 
 struct ComMachine::Emulator {
   uc_engine* Uc = nullptr;
-  uc_hook Hooks[12] = {};
+  uc_hook Hooks[16] = {};
 
   uint16_t Reg16(int id) const {
     uint16_t value = 0;
@@ -127,6 +128,10 @@ void CountHook(uc_engine*, uint64_t, uint32_t, void* user) {
 
 void OlderCpuHook(uc_engine*, uint64_t address, uint32_t, void* user) {
   Self(user).OnOlderCpuInstruction(address);
+}
+
+void TickReadHook(uc_engine*, uc_mem_type, uint64_t, int, int64_t, void* user) {
+  Self(user).OnTickRead();
 }
 
 void ScreenWriteHook(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t value,
@@ -205,6 +210,9 @@ int ComMachine::Run(const std::vector<std::string>& params) {
   for (const auto& [first, last] : strayRanges)
     uc_hook_add(uc, hook++, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(StrayWriteHook), this, first,
                 last);
+  const uint32_t ticks = Linear(BiosDataSegment, TickCountLow);
+  uc_hook_add(uc, hook++, UC_HOOK_MEM_READ, reinterpret_cast<void*>(TickReadHook), this, ticks,
+              ticks + 3);
   const uint64_t busy = base + program_.BusyAddress;
   uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(BusyHook), this, busy, busy);
   if (olderCpu_ != OlderCpu::None)
@@ -440,6 +448,13 @@ void ComMachine::OnOlderCpuInstruction(uint64_t address) {
     return;
   }
   afterPushf_ = opcode == 0x9C;
+}
+
+void ComMachine::OnTickRead() {
+  // The hook runs before the read: what it stores is what the program reads.
+  const uint16_t words[] = {pc_.Peek(BiosDataSegment, TickCountLow),
+                            pc_.Peek(BiosDataSegment, TickCountHigh)};
+  uc_mem_write(emu_->Uc, Linear(BiosDataSegment, TickCountLow), words, sizeof words);
 }
 
 void ComMachine::OnScreenWrite(uint64_t address, int size, int64_t value) {

@@ -85,6 +85,8 @@ class ComMachine {
   void OnInstruction() { ++instructions_; }
   void OnOlderCpuInstruction(uint64_t address);
   void OnScreenWrite(uint64_t address, int size, int64_t value);
+  // The BIOS data area is the PC's: a read of the tick count gets its count.
+  void OnTickRead();
 
  private:
   struct Emulator;
