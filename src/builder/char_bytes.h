@@ -7,7 +7,10 @@
 #include <stdint.h>
 
 #include <optional>
+#include <set>
 #include <string>
+
+#include "builder/diagnostic.h"
 
 enum class TextPlace { Title, Body };
 
@@ -22,5 +25,30 @@ ByteOrProblem ByteOfChar(uint32_t codePoint, TextPlace place);
 // The character that writes the byte in a source, if one does.
 std::optional<uint32_t> CharOfByte(uint8_t byte, TextPlace place);
 
+// What a text writes for a character that has no byte of its own: plain
+// ASCII, empty for one that is never seen (a soft hyphen, a zero-width
+// space), nullptr when nothing stands in for it.
+const char* StandInOf(uint32_t codePoint);
+
 // "U+2665 (♥)"
 std::string DescribeChar(uint32_t codePoint);
+
+// Source characters as document bytes, the same in every mode: a character
+// without a byte of its own is written with its stand-in, said once with a
+// warning where it first stands; without a stand-in it is an error.
+class CharWriter {
+ public:
+  // Context opens every message ("--title: "); markup advice tells how the
+  // markup writes a byte that cannot be a character.
+  CharWriter(Diagnostics& messages, std::string context, bool markupAdvice)
+      : messages_(messages), context_(std::move(context)), markupAdvice_(markupAdvice) {}
+
+  // The bytes of the character; none after an error.
+  std::string BytesOf(uint32_t codePoint, TextPlace place, SourcePos pos);
+
+ private:
+  Diagnostics& messages_;
+  std::string context_;
+  bool markupAdvice_;
+  std::set<uint32_t> told_;
+};

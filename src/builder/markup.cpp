@@ -111,11 +111,8 @@ class MarkupCompiler {
         Markup();
       }
     } else {
-      const ByteOrProblem b = ByteOfChar(c.CodePoint, Place());
-      if (b.Byte < 0)
-        Error(c.Pos, b.Advice.empty() ? b.Problem : b.Problem + "; " + b.Advice);
-      else
-        Emit(static_cast<uint8_t>(b.Byte), c.Pos);
+      for (const char byte : writer_.BytesOf(c.CodePoint, Place(), c.Pos))
+        Emit(static_cast<uint8_t>(byte), c.Pos);
       ++at_;
     }
   }
@@ -378,6 +375,7 @@ class MarkupCompiler {
   std::vector<SourceChar> chars_;
   size_t at_ = 0;
   CompiledDocument doc_;
+  CharWriter writer_{doc_.Messages, "", true};
   bool haveTitle_ = false, inTitle_ = false;
   bool lineBytes_ = false, lineSetting_ = false, lineAnchor_ = false;
   int bodyLine_ = 1;

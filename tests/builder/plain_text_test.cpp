@@ -42,9 +42,9 @@ TEST_P(PlainBytes, GivesTheDocument) {
 INSTANTIATE_TEST_SUITE_P(Files, PlainBytes, testing::ValuesIn(Cases), CaseName<Case>);
 
 TEST(PlainProblems, AreReportedWhereTheyStand) {
-  const CompiledDocument doc = CompilePlain("ok\n  ♥ ☃\n", {"T€", '#'});
+  const CompiledDocument doc = CompilePlain("ok\n  ♥ ☃\n", {"T☃", '#'});
   EXPECT_EQ(MessageLines(doc.Messages),
-            (std::vector<std::string>{"0:0: error: --title: U+20AC (€) has no code page 437 byte",
+            (std::vector<std::string>{"0:0: error: --title: U+2603 (☃) has no code page 437 byte",
                                       "2:3: error: U+2665 (♥) would be byte 03, a style code",
                                       "2:5: error: U+2603 (☃) has no code page 437 byte"}));
 }
