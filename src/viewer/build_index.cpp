@@ -12,20 +12,43 @@ uint16_t SafeDocLast(const DocumentBlock& block) {
   return static_cast<uint16_t>(length - 1);
 }
 
+struct IndexedBlock {
+  DocumentIndex Index;
+  uint16_t DocLast;
+  bool PrintAllowed, FileAllowed;
+};
+
+// Fills the tables of State from Block, which stays as it is.
+IndexedBlock IndexBlock(const DocumentBlock& block, ViewerState& state) {
+  IndexedBlock indexed;
+  indexed.DocLast = SafeDocLast(block);
+  indexed.Index =
+      IndexDocument(block.Text, indexed.DocLast, block.MenuCount, state.LineStart, state.MenuPos);
+  // Without a title line the stored permissions stand.
+  indexed.PrintAllowed = block.PrintAllowed != 0;
+  indexed.FileAllowed = block.FileAllowed != 0;
+  if (indexed.Index.HeaderFlag != 0) {
+    indexed.FileAllowed = indexed.Index.HeaderFlag == FileFlag;
+    indexed.PrintAllowed = indexed.Index.HeaderFlag == PrinterFlag;
+  }
+  return indexed;
+}
+
 }  // namespace
 
 void BuildIndex(ViewerState& state) {
   DocumentBlock& block = *state.Block;
-  state.DocLast = SafeDocLast(block);
-  const DocumentIndex index =
-      IndexDocument(block.Text, state.DocLast, block.MenuCount, state.LineStart, state.MenuPos);
-  // Without a title line the stored permissions stand.
-  if (index.HeaderFlag != 0) {
-    block.FileAllowed = index.HeaderFlag == FileFlag;
-    block.PrintAllowed = index.HeaderFlag == PrinterFlag;
-  }
-  block.MenuCount = index.MenuCount;
-  state.BodyStart = index.BodyStart;
-  state.DrawPos = index.BodyStart;
-  state.LastLine = index.LastLine;
+  const IndexedBlock indexed = IndexBlock(block, state);
+  block.FileAllowed = indexed.FileAllowed;
+  block.PrintAllowed = indexed.PrintAllowed;
+  block.MenuCount = indexed.Index.MenuCount;
+  state.DocLast = indexed.DocLast;
+  state.BodyStart = indexed.Index.BodyStart;
+  state.DrawPos = indexed.Index.BodyStart;
+  state.LastLine = indexed.Index.LastLine;
+}
+
+ReaderOffers OffersOf(const DocumentBlock& block, ViewerState& scratch) {
+  const IndexedBlock indexed = IndexBlock(block, scratch);
+  return {indexed.PrintAllowed || indexed.FileAllowed, indexed.Index.MenuCount > 0};
 }

@@ -8,3 +8,12 @@
 // PrintAllowed, FileAllowed and MenuCount in the block and BodyStart,
 // DrawPos, DocLast, LineStart, LastLine and MenuPos in State.
 void BuildIndex(ViewerState& state);
+
+// What the viewer will offer the reader of Block, which stays as it is:
+// the print key (printing or a file allowed) and a menu (Alt-0 and the
+// picks). Scratch takes the tables that indexing fills.
+struct ReaderOffers {
+  bool Print;
+  bool Menu;
+};
+ReaderOffers OffersOf(const DocumentBlock& block, ViewerState& scratch);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "document/document_block.h"
+#include "viewer/build_index.h"
+#include "viewer/key_bindings.h"
 #include "viewer/run_viewer.h"
 #include "web/link_cells.h"
 #include "web/page_bridge.h"
@@ -26,6 +28,20 @@ EMSCRIPTEN_KEEPALIVE int SelfdocBlockSize() {
 EMSCRIPTEN_KEEPALIVE int SelfdocLinkAt(int column, int row) {
   if (column < 1 || column > 80 || row < 1 || row > 25) return 0;
   return LinkLabelAt(CurrentViewerState(), static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+}
+
+// What the document in the block offers the reader, for the page's key
+// bar: 1 the print key, 2 the menu, both added. The block stays as it is.
+EMSCRIPTEN_KEEPALIVE int SelfdocOffers() {
+  static ViewerState scratch;
+  const ReaderOffers offers = OffersOf(EmbeddedDocument, scratch);
+  return (offers.Print ? 1 : 0) | (offers.Menu ? 2 : 0);
+}
+
+// 1 when the viewer acts on the BIOS key word KeyWord (on some document),
+// else 0: the page leaves every other key to the browser.
+EMSCRIPTEN_KEEPALIVE int SelfdocViewerActsOn(int keyWord) {
+  return keyWord >= 0 && keyWord <= 0xFFFF && ViewerActsOnKey(static_cast<uint16_t>(keyWord));
 }
 
 // Runs the program to its end, with the colour scheme the page's address

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,57 @@ TEST(BuildIndex, MenuPicksAreTheFirstNineMarkersInLines1To99) {
         "f1\x0F"
         "2\rbody\r");
     EXPECT_EQ(ix->Block.MenuCount, 0);
+  }
+}
+
+TEST(BuildIndex, OffersPrintAndTheMenuAsTheIndexWillWithoutChangingTheBlock) {
+  const std::string lines98 = [] {
+    std::string text;
+    for (int n = 0; n < 98; ++n) text += "x\r";
+    return text;
+  }();
+  const struct {
+    std::string Doc;
+    uint8_t StoredPrint, StoredMenuCount;
+    bool Print, Menu;
+  } cases[] = {
+      {"fTitle\r1\x0F"
+       "2 menu\r",
+       0, 0, true, true},
+      {"pTitle\rtext\r", 0, 0, true, false},
+      {"#Title\r1\x0F"
+       "2\r",
+       1, 0, false, true},
+      {"no title\r", 0, 0, false, false},
+      {"no title, stored flag\r", 1, 0, true, false},
+      {"#T\r" + lines98 +
+           "1\x0F"
+           "2\r",
+       0, 0, false, true},
+      {"#T\r" + lines98 +
+           "x\r1\x0F"
+           "2\r",
+       0, 0, false, false},
+      {"f1\x0F"
+       "2 in the title only\rtext\r",
+       0, 0, true, false},
+      {"#T\rno marker, but a stored count\r", 0, 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Doc.substr(0, 40));
+    DocumentBlock block = MakeBlock(c.Doc);
+    block.PrintAllowed = c.StoredPrint;
+    block.MenuCount = c.StoredMenuCount;
+    const DocumentBlock before = block;
+    auto scratch = std::make_unique<ViewerState>();
+    const ReaderOffers offers = OffersOf(block, *scratch);
+    EXPECT_EQ(offers.Print, c.Print);
+    EXPECT_EQ(offers.Menu, c.Menu);
+    EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0) << "the block changed";
+    // The viewer itself agrees.
+    auto ix = Index(block);
+    EXPECT_EQ(ix->Block.PrintAllowed || ix->Block.FileAllowed, c.Print);
+    EXPECT_EQ(ix->Block.MenuCount > 0, c.Menu);
   }
 }
 

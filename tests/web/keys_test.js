@@ -1,8 +1,11 @@
 // Browser key events and key names become the PC's key words.
+//   node keys_test.js PC_FACTS.json
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { keyWordOfEvent, keyWordOfName, browserKeeps, barOffers } = require('../../src/web/page/keys.js');
+const fs = require('fs');
+const facts = JSON.parse(fs.readFileSync(process.argv[2]));
+const { keyWordOfEvent, keyWordOfName, browserKeeps } = require('../../src/web/page/keys.js')(facts);
 
 // Code page bytes to code points, as far as these cases need them.
 const glyphs = Array.from({ length: 256 }, (_, b) => b);
@@ -31,6 +34,11 @@ test('key events', () => {
     [event('F3', 'F3', { shiftKey: true }), 0x5600],
     [event('F10', 'F10', { ctrlKey: true }), 0x6700],
     [event('F1', 'F1', { altKey: true }), 0x6800],
+    [event('F1', 'F1', { ctrlKey: true, shiftKey: true }), 0x5e00],
+    [event('ArrowDown', 'ArrowDown', { ctrlKey: true }), 0x9100],
+    [event('ArrowDown', 'ArrowDown', { altKey: true }), 0xa000],
+    [event('ArrowDown', 'ArrowDown', { shiftKey: true }), 0x5000],
+    [event('Enter', 'Enter', { altKey: true }), 0x1c00],
     [event('F12', 'F12'), 0x8600],
     [event('1', 'Digit1', { altKey: true }), 0x7800],
     [event('¡', 'Digit1', { altKey: true }), 0x7800],
@@ -76,32 +84,8 @@ test('keys the browser keeps', () => {
     [event('f', 'KeyF'), false],
     [event('h', 'KeyH', { ctrlKey: true }), false],
   ];
-  for (const [e, kept] of cases) assert.strictEqual(browserKeeps(e), kept, `${e.key} ${JSON.stringify(e)}`);
-});
-
-// A block as the builder fills it: the stored flags, the text from offset
-// 128 and its length plus one at 120.
-function blockOf(text, storedPrint = 0) {
-  const block = new Uint8Array(10131).fill(0x20, 128, 10128);
-  block[34] = storedPrint;
-  for (let i = 0; i < text.length; ++i) block[128 + i] = text.charCodeAt(i);
-  block[120] = (text.length + 1) & 0xff;
-  block[121] = (text.length + 1) >> 8;
-  return block;
-}
-
-test('the key bar offers only what the document gives a use to', () => {
-  const lines = (n) => 'x\r'.repeat(n);
-  const cases = [
-    ['fTitle\r1\x0f2 menu\r', { print: true, menu: true }],
-    ['pTitle\rtext\r', { print: true, menu: false }],
-    ['#Title\r1\x0f2\r', { print: false, menu: true }],
-    ['no title\r', { print: false, menu: false }],
-    ['no title, stored flag\r', { print: true, menu: false }, 1],
-    ['#T\r' + lines(98) + '1\x0f2\r', { print: false, menu: true }],
-    ['#T\r' + lines(99) + '1\x0f2\r', { print: false, menu: false }],
-    ['f1\x0f2 in the title only\rtext\r', { print: true, menu: false }],
-  ];
-  for (const [text, offers, stored] of cases)
-    assert.deepStrictEqual(barOffers(blockOf(text, stored || 0)), offers, JSON.stringify(text));
+  // The program answers which words the viewer acts on; F1 is the only
+  // function key it uses alone.
+  const actsOn = (word) => word === 0x3b00;
+  for (const [e, kept] of cases) assert.strictEqual(browserKeeps(e, actsOn), kept, `${e.key} ${JSON.stringify(e)}`);
 });

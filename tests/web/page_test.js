@@ -10,9 +10,10 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { Browser } = require('./browser.js');
-const keys = require('../../src/web/page/keys.js');
-
 const [pagePath, hostScreen, screenshotPath] = process.argv.slice(2);
+// The key table from the PC's facts that the page carries.
+const keys = require('../../src/web/page/keys.js')(JSON.parse(
+  /<script type="application\/json" id="selfdoc-pc">([^<]*)<\/script>/.exec(fs.readFileSync(pagePath, 'latin1'))[1]));
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 
 function wordOf(name) {
@@ -186,6 +187,36 @@ test('pointer', async (t) => {
       await page.evaluate(`[...document.querySelectorAll('#bar button')].find((b) => b.textContent === ${JSON.stringify(label)}).click()`);
       await page.idle();
       assertSameScreen(await page.cells(), hostRun(keys), label);
+    }
+  });
+});
+
+test('the key bar offers Print and the menu as the program says', async (t) => {
+  const shown = () => page.evaluate(`Object.fromEntries([...document.querySelectorAll('#bar button')]
+    .map((b) => [b.dataset.key, !b.hidden]))`);
+  await t.test('the guide gives both a use', async () => {
+    await openPage();
+    const buttons = await shown();
+    assert.strictEqual(buttons.p, true, 'Print');
+    assert.strictEqual(buttons['alt-0'], true, 'the menu');
+  });
+  await t.test('a title flag that allows no printing hides Print', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'selfdoc-noprint-'));
+    try {
+      const html = fs.readFileSync(pagePath).toString();
+      const [, encoded] = /id="selfdoc-document">([^<]*)/.exec(html);
+      const block = Buffer.from(encoded.replace(/\s+/g, ''), 'base64');
+      assert.match(String.fromCharCode(block[128]), /[fp]/, 'the guide\'s title flag');
+      block[128] = '#'.charCodeAt(0);
+      const copy = path.join(folder, 'noprint.html');
+      fs.writeFileSync(copy, html.replace(encoded, block.toString('base64')));
+      page.problems.length = 0;
+      await page.open(pathToFileURL(copy).href);
+      const buttons = await shown();
+      assert.strictEqual(buttons.p, false, 'Print');
+      assert.strictEqual(buttons['alt-0'], true, 'the menu');
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
     }
   });
 });

@@ -1,6 +1,7 @@
 // Assembles the viewer's web page from its parts: the page's template,
 // style and scripts, the compiled program (gzip), the console font (PSF 1
-// with a Unicode table) and an empty document block.
+// with a Unicode table), the PC's facts (pc_facts) and an empty document
+// block.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -76,8 +77,9 @@ void Fill(std::string& page, const std::string& mark, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 9) {
-    std::cerr << "usage: make_page TEMPLATE STYLE KEYS SCRIPT MODULE PROGRAM.gz FONT.psf OUT\n";
+  if (argc != 10) {
+    std::cerr
+        << "usage: make_page TEMPLATE STYLE KEYS SCRIPT MODULE PROGRAM.gz FONT.psf PC.json OUT\n";
     return 2;
   }
   try {
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
     static constexpr DocumentBlock block = MakeDeliveredBlock();
     Fill(page, "STYLE", ReadFile(argv[2]));
     Fill(page, "GLYPHS", GlyphTable());
+    Fill(page, "PC", ReadFile(argv[8]));
     Fill(page, "FONT", Base64Of(CodePageFont(ReadFile(argv[7]))));
     Fill(page, "PROGRAM", Base64Of(ReadFile(argv[6])));
     Fill(page, "DOCUMENT", Base64Encode(reinterpret_cast<const uint8_t*>(&block), sizeof block));
@@ -92,9 +95,9 @@ int main(int argc, char** argv) {
     Fill(page, "MODULE", ReadFile(argv[5]));
     Fill(page, "KEYS", ReadFile(argv[3]));
     Fill(page, "SCRIPT", ReadFile(argv[4]));
-    std::ofstream out(argv[8], std::ios::binary);
+    std::ofstream out(argv[9], std::ios::binary);
     out << page;
-    if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[8]);
+    if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[9]);
   } catch (const std::exception& e) {
     std::cerr << "make_page: " << e.what() << '\n';
     return 1;

@@ -1,0 +1,68 @@
+// Writes the PC's facts that the page's scripts need, as JSON, from the one
+// place they are kept: the palette, the key words of every key by its
+// modifiers, the screen's text rows and the printer's page length.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "console/pc_keyboard.h"
+#include "console/pc_palette.h"
+#include "viewer/renderer.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+template <typename Item>
+void List(std::ostream& out, int count, Item item) {
+  out << '[';
+  for (int i = 0; i < count; ++i) out << (i ? "," : "") << item(i);
+  out << ']';
+}
+
+// The modifier sets as the page indexes them: Shift 1, Alt 2, Ctrl 4.
+constexpr int ModifierSets = 8;
+
+std::string PcFactsJson() {
+  std::ostringstream out;
+  out << "{\n\"palette\":";
+  List(out, 16, [](int i) { return PcPalette[i]; });
+  out << ",\n\"textRows\":" << int{TextRows} << ",\n\"pageLength\":" << int{DefaultPageLength};
+  // Grey keys by the names a browser gives them, function keys as F1..F12.
+  out << ",\n\"namedKeys\":{";
+  for (int key = 0; key < GreyKeyCount + FunctionKeyCount; ++key) {
+    const std::string name =
+        key < GreyKeyCount ? GreyKeys[key].Name : "F" + std::to_string(key - GreyKeyCount + 1);
+    out << (key ? ",\n" : "\n") << '"' << name << "\":";
+    List(out, ModifierSets, [key](int modifiers) {
+      return PcKeyOfNamedKey(static_cast<NamedKey>(key), static_cast<uint8_t>(modifiers));
+    });
+  }
+  out << "},\n\"backTab\":" << PcKeyOfNamedKey(NamedKey::BackTab, ModShift);
+  // Typed ASCII characters, and what Alt makes of their keys (0: nothing).
+  out << ",\n\"ascii\":";
+  List(out, 128, [](int ch) { return PcKeyOfAscii(static_cast<uint8_t>(ch)); });
+  out << ",\n\"altOfAscii\":";
+  List(out, 128, [](int ch) {
+    const uint16_t key = PcKeyOfAscii(static_cast<uint8_t>(ch));
+    return key == 0 ? 0 : AltFormOf(key);
+  });
+  out << "\n}\n";
+  return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: pc_facts OUT.json\n";
+    return 2;
+  }
+  std::ofstream out(argv[1], std::ios::binary);
+  out << PcFactsJson();
+  if (!out.flush()) {
+    std::cerr << "pc_facts: cannot write " << argv[1] << '\n';
+    return 1;
+  }
+  return 0;
+}
