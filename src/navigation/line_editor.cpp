@@ -1,6 +1,7 @@
 #include "navigation/line_editor.h"
 
 #include "console/console.h"
+#include "console/standing_question.h"
 #include "document/stored_values.h"
 #include "screen/cursor.h"
 #include "screen/screen_writer.h"
@@ -135,6 +136,7 @@ ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint
   PlaceCursor(field);
 
   uint8_t key;
+  const Asking asking(EnterKey, EscKey, 0, true);
   for (;;) {
     key = GetKey();
     const bool plain = !ExtendedKey;

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/numbers.h"
+#include "console/standing_question.h"
 #include "navigation/line_editor.h"
 #include "printing/print_job.h"
 #include "printing/print_prompts.h"
@@ -19,6 +20,7 @@ constexpr uint8_t FileNameLength = 28;
 // answer upper-cased, or Esc.
 uint8_t AskChoice(TextRef prompt, uint8_t first, uint8_t second) {
   WriteAt(1, StatusRow, PromptAttr, prompt);
+  const Asking asking(first, second, EscKey);
   for (;;) {
     const uint8_t key = UpCase(ReadKey());
     if (key == EscKey || key == first || key == second) return key;
@@ -76,7 +78,10 @@ bool OpenPrinter(ViewerState& state) {
   return true;
 }
 
+// A device is no file that could be there already: writing to it asks no
+// overwrite question.
 bool FileExists() {
+  if (PrintOutput.Device) return false;
   OpenForReading(PrintOutput);
   if (IOResult() != 0) return false;
   CloseFile(PrintOutput);

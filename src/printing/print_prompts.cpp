@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/numbers.h"
 #include "console/platform.h"
+#include "console/standing_question.h"
 #include "screen/screen_writer.h"
 #include "viewer/status_line.h"
 
@@ -10,9 +11,12 @@ bool AskYesNo(ViewerState& state, TextRef prompt) {
   ShortString<255> question = prompt;
   question.Append(" ? (Y/N) ");
   WriteAt(1, StatusRow, PromptAttr, question);
-  do {
-    state.LastKey = UpCase(ReadKey());
-  } while (state.LastKey != 'Y' && state.LastKey != 'N');
+  {
+    const Asking asking('Y', 'N');
+    do {
+      state.LastKey = UpCase(ReadKey());
+    } while (state.LastKey != 'Y' && state.LastKey != 'N');
+  }
   ShowStatusLine(state);
   return state.LastKey == 'Y';
 }

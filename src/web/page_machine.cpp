@@ -86,6 +86,10 @@ class PageFiles : public FileSystem {
     return DosFileNotFound;
   }
   uint16_t Create(std::string_view name, int& handle) override {
+    handle = -1;
+    // A download has no folder to go into, and the browser would make the
+    // separator part of the name.
+    if (name.find_first_of("/\\") != std::string_view::npos) return DosPathNotFound;
     handle = PageOpenOutput(0, reinterpret_cast<const uint8_t*>(name.data()),
                             static_cast<int>(name.size()));
     return handle > 0 ? 0 : DosAccessDenied;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/standing_question.h"
 #include "document/document_block.h"
 #include "viewer/build_index.h"
 #include "viewer/key_bindings.h"
@@ -42,6 +43,28 @@ EMSCRIPTEN_KEEPALIVE int SelfdocOffers() {
 // else 0: the page leaves every other key to the browser.
 EMSCRIPTEN_KEEPALIVE int SelfdocViewerActsOn(int keyWord) {
   return keyWord >= 0 && keyWord <= 0xFFFF && ViewerActsOnKey(static_cast<uint16_t>(keyWord));
+}
+
+// The question the program waits to have answered: its answer keys, the
+// first in the low byte, and 1 in the top byte for an input field; 0 when
+// nothing is asked.
+EMSCRIPTEN_KEEPALIVE int SelfdocQuestion() {
+  uint32_t packed = Question.Field ? 1u << 24 : 0;
+  for (uint8_t i = 0; i < Question.AnswerCount; ++i)
+    packed |= static_cast<uint32_t>(Question.Answers[i]) << (8 * i);
+  return static_cast<int>(packed);
+}
+
+// The document's title text, length first; empty until the program has
+// indexed the document, and for a document without a title line.
+EMSCRIPTEN_KEEPALIVE const uint8_t* SelfdocTitle() {
+  static uint8_t title[256];
+  const ViewerState& state = CurrentViewerState();
+  uint8_t length = 0;
+  for (uint16_t p = 2; p + 2 <= state.BodyStart && length < 255; ++p)
+    title[++length] = state.Byte(p);
+  title[0] = length;
+  return title;
 }
 
 // Runs the program to its end, with the colour scheme the page's address

@@ -225,6 +225,24 @@ TEST(PrintDialog, AFolderIsNoFileThatExists) {
   EXPECT_TRUE(run.Showed("File not found "));
 }
 
+// A device named as the file takes the text at once: none is a file that
+// could be there already.
+TEST(PrintDialog, ADeviceAsksNoOverwriteQuestion) {
+  const struct {
+    const char* Name;
+    std::string Printed;
+  } cases[] = {{"NUL", ""}, {"nul:", ""}, {"LPT1", "text\r\n"}, {"prn", "text\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PrintRun run(FileTitle + "text\r");
+    PrintToFile(run.Keys(), {.Name = c.Name});
+    EXPECT_EQ(run.Start(), -1);
+    EXPECT_FALSE(run.Showed("File already exists"));
+    EXPECT_TRUE(run.Showed("  SENDING TO FILE "));
+    EXPECT_EQ(run.Printed(), c.Printed);
+  }
+}
+
 TEST(PrintDialog, NewFileIsNotQuestioned) {
   PrintRun run(FileTitle + "text\r");
   PrintToFile(run.Keys(), {.Name = run.dir.Path("new")});

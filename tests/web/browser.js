@@ -35,6 +35,21 @@ class Browser {
     return { browser, page: new Page(browser, sessionId) };
   }
 
+  // One browser for the tests of a file: launched before the first, its
+  // page started, handed to Take, and closed after the last.
+  static forTests(test, take) {
+    let browser = null;
+    test.before(async () => {
+      const launched = await Browser.launch();
+      browser = launched.browser;
+      await launched.page.start();
+      take(launched);
+    });
+    test.after(async () => {
+      if (browser) await browser.close();
+    });
+  }
+
   constructor(child, profile) {
     this.child = child;
     this.profile = profile;
@@ -62,7 +77,7 @@ class Browser {
       else resolve(message.result);
       return;
     }
-    for (const listener of this.listeners) listener(message);
+    for (const listener of [...this.listeners]) listener(message);
   }
 
   send(method, params = {}, sessionId) {
@@ -106,6 +121,18 @@ class Page {
 
   send(method, params) {
     return this.browser.send(method, params, this.sessionId);
+  }
+
+  // The next event Method of this page; ask before causing it.
+  expect(method) {
+    return new Promise((resolve) => {
+      const listener = (message) => {
+        if (message.sessionId !== this.sessionId || message.method !== method) return;
+        this.browser.listeners.splice(this.browser.listeners.indexOf(listener), 1);
+        resolve(message.params);
+      };
+      this.browser.listeners.push(listener);
+    });
   }
 
   async start({ width = 1280, height = 800 } = {}) {

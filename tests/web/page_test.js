@@ -4,60 +4,19 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { Browser } = require('./browser.js');
+const { hostRunner, rowText, assertSameScreen, findText } = require('./host_compare.js');
+
 const [pagePath, hostScreen, screenshotPath] = process.argv.slice(2);
-// The key table from the PC's facts that the page carries.
-const keys = require('../../src/web/page/keys.js')(JSON.parse(
-  /<script type="application\/json" id="selfdoc-pc">([^<]*)<\/script>/.exec(fs.readFileSync(pagePath, 'latin1'))[1]));
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
-
-function wordOf(name) {
-  const word = keys.keyWordOfName(name);
-  assert.ok(word >= 0, 'no key named ' + name);
-  return word.toString(16);
-}
-
-// The host's screen after Keys (names), or with File the bytes of that file.
-function hostRun(names, { param, file } = {}) {
-  const args = [pagePath];
-  if (param !== undefined) args.push('--param', param);
-  if (file !== undefined) args.push('--file', file);
-  args.push(...names.map(wordOf));
-  return execFileSync(hostScreen, args, { maxBuffer: 1 << 20 });
-}
-
-function rowText(cells, row) {
-  let text = '';
-  for (let column = 0; column < 80; ++column) text += String.fromCharCode(cells[((row - 1) * 80 + column) * 2]);
-  return text;
-}
-
-// Fails with the first cell that differs.
-function assertSameScreen(actual, expected, what) {
-  assert.strictEqual(actual.length, 4000, what + ': screen size');
-  for (let i = 0; i < 4000; i += 2) {
-    if (actual[i] === expected[i] && actual[i + 1] === expected[i + 1]) continue;
-    const row = Math.floor(i / 160) + 1, column = (i % 160) / 2 + 1;
-    assert.fail(`${what}: cell (${column}, ${row}) is ${actual[i]}/0x${actual[i + 1].toString(16)}, ` +
-      `the host shows ${expected[i]}/0x${expected[i + 1].toString(16)}\n` +
-      `page row: ${rowText(actual, row)}\nhost row: ${rowText(expected, row)}`);
-  }
-}
+const hostRun = hostRunner(pagePath, hostScreen);
 
 let browser, page;
-
-test.before(async () => {
-  ({ browser, page } = await Browser.launch());
-  await page.start();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-});
+Browser.forTests(test, (launched) => ({ browser, page } = launched));
 
 async function openPage(hash = '') {
   page.problems.length = 0;
@@ -119,22 +78,13 @@ test('the text cursor shows in the input fields only, where the host has it', as
     await t.test(names.join(' ') || 'reading', async () => {
       await openPage();
       await pressAll(names);
-      const [column, row, visible] = execFileSync(hostScreen, [pagePath, '--cursor', ...names.map(wordOf)])
+      const [column, row, visible] = hostRun(names, { cursor: true })
         .toString().trim().split(' ').map(Number);
       const cursor = await page.evaluate('selfdoc.cursor()');
       assert.deepStrictEqual(cursor, { column, row, visible: visible === 1 });
     });
   }
 });
-
-// The cell that shows Text on the screen: [column, row], 1-based.
-function findText(cells, text) {
-  for (let row = 1; row <= 25; ++row) {
-    const at = rowText(cells, row).indexOf(text);
-    if (at >= 0) return [at + 1, row];
-  }
-  assert.fail('the screen does not show ' + text);
-}
 
 test('pointer', async (t) => {
   await t.test('a click on a link label follows it', async () => {

@@ -101,8 +101,12 @@
     context.putImageData(image, 0, 0, x, y, CellWidth, CellHeight);
     if (!font) paintScreen();
   }
+  // A reader who asks for less motion gets a steady cursor.
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
   setInterval(() => {
-    cursor.on = !cursor.on;
+    const on = reducedMotion.matches || !cursor.on;
+    if (on === cursor.on) return;
+    cursor.on = on;
     repaintCursorCell();
   }, CursorBlinkMs);
 
@@ -244,12 +248,12 @@
     setTimeout(() => window.print(), 0);
   }
 
-  // The page takes the document's title line once it shows.
+  // The tab takes the document's title text once the program has read it.
   let titled = '';
-  function textOfRow(row) {
-    let text = '';
-    for (let i = (row - 1) * Columns; i < row * Columns; ++i) text += textOfByte[shown[i * 2]];
-    return text;
+  function titleText() {
+    const at = module._SelfdocTitle();
+    const bytes = module.HEAPU8.subarray(at + 1, at + 1 + module.HEAPU8[at]);
+    return Array.from(bytes, (b) => (b === 9 ? ' ' : textOfByte[b])).join('').trim();
   }
 
   const nameOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
@@ -259,7 +263,7 @@
     show(cells, column, row, cursorVisible, blink) {
       shown.set(cells);
       if (!titled) {
-        const title = textOfRow(1).trim();
+        const title = titleText();
         if (title) document.title = titled = title;
       }
       cursor.column = column;
@@ -267,6 +271,7 @@
       cursor.visible = cursorVisible !== 0;
       blinkEnabled = blink !== 0;
       paintScreen();
+      offerAnswers();
     },
     bell() {
       canvas.classList.add('bell');
@@ -277,6 +282,8 @@
     },
     waitForKey(timeoutMs) {
       if (keys.length) return Promise.resolve();
+      waited = true;
+      offerAnswers();
       announceWaiting();
       return new Promise((resolve) => {
         const timer = setTimeout(done, timeoutMs);
@@ -326,6 +333,9 @@
 
   // ---- Running and reopening ----
   const notice = document.getElementById('notice');
+  const closedNotice = notice.textContent;
+  const refusedNotice = 'The colours after # in the address are not one of 0..18. ' +
+    'Press a key or click to open the document in its own colours.';
   let running = false;
   let module = null;
   // The last program loaded: it answers questions about keys while the
@@ -337,8 +347,14 @@
     return word >= 0 && program !== null && program._SelfdocViewerActsOn(word) !== 0;
   }
 
+  // Whether the run has waited for a key: one that ends before it never
+  // showed the document (a colour number it refused).
+  let waited = false;
+  let refusedColours = false;
+
   async function start() {
     running = true;
+    waited = false;
     keys.length = 0;
     waitingAnnounced = false;
     document.body.classList.remove('closed');
@@ -356,6 +372,9 @@
     await module.ccall('SelfdocRun', 'number', [], [], { async: true });
     running = false;
     module = null;
+    offerAnswers();
+    refusedColours = !waited && location.hash !== '';
+    notice.textContent = refusedColours ? refusedNotice : closedNotice;
     // Nothing waits for keys now; whoever waits for that waits no longer.
     waitingAnnounced = true;
     settleListeners();
@@ -364,8 +383,15 @@
     window.dispatchEvent(new Event('selfdoc-closed'));
   }
 
+  // After a refused colour number the document opens in its own colours:
+  // the same address would only be refused again.
   function reopen() {
-    if (!running) start().catch(cannotRun);
+    if (running) return;
+    if (refusedColours) {
+      refusedColours = false;
+      history.replaceState(history.state, '', location.href.replace(/#.*$/, ''));
+    }
+    start().catch(cannotRun);
   }
 
   // A browser without WebAssembly or gzip streams.
@@ -377,6 +403,33 @@
 
   // ---- Input from the reader ----
   const input = document.getElementById('keys');
+  const bar = document.getElementById('bar');
+  const answers = document.getElementById('answers');
+  const answerNames = { 13: 'enter', 27: 'esc' };
+  let standing = 0;
+
+  // While the program asks a question the key bar offers its answers, and
+  // a field takes text from the phone's keyboard.
+  function offerAnswers() {
+    const question = running && module ? module._SelfdocQuestion() : 0;
+    if (question === standing) return;
+    standing = question;
+    answers.textContent = '';
+    for (let i = 0; i < 3; ++i) {
+      const code = (question >> (8 * i)) & 0xff;
+      if (!code) continue;
+      const name = answerNames[code] || String.fromCharCode(code).toLowerCase();
+      const button = document.createElement('button');
+      button.tabIndex = -1;
+      button.dataset.key = name;
+      button.textContent = name.length > 1 ? name[0].toUpperCase() + name.slice(1) : name.toUpperCase();
+      button.title = 'Answer ' + button.textContent;
+      answers.appendChild(button);
+    }
+    bar.classList.toggle('asking', question !== 0);
+    if ((question >>> 24) === 1) input.focus();
+    else if (document.activeElement === input) input.blur();
+  }
 
   document.addEventListener('keydown', (event) => {
     if (SelfdocKeys.browserKeeps(event, viewerActsOn)) return;
@@ -412,10 +465,28 @@
     return [Math.min(Math.max(column, 1), Columns), Math.min(Math.max(row, 1), Rows)];
   }
 
+  // A link's number takes a click anywhere in a square as tall as its row
+  // around it, so that a finger finds it where a cell is narrow; the
+  // nearest number wins.
+  function labelAt(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = ((event.clientX - box.left) / box.width) * Columns;
+    const [, row] = cellAt(event);
+    const reach = Math.max(box.height / Rows / 2 / (box.width / Columns), 0.5);
+    const near = [];
+    for (let column = Math.floor(x - reach) + 1; column <= Math.floor(x + reach) + 1; ++column)
+      if (column >= 1 && column <= Columns && Math.abs(column - 0.5 - x) <= reach) near.push(column);
+    near.sort((a, b) => Math.abs(a - 0.5 - x) - Math.abs(b - 0.5 - x));
+    for (const column of near) {
+      const label = module._SelfdocLinkAt(column, row);
+      if (label > 0) return label;
+    }
+    return 0;
+  }
+
   canvas.addEventListener('click', (event) => {
     if (!running || !module || keys.length) return;
-    const [column, row] = cellAt(event);
-    const label = module._SelfdocLinkAt(column, row);
+    const label = labelAt(event);
     if (label > 0) type(label);
   });
   document.addEventListener('click', () => {
@@ -455,17 +526,21 @@
   }, { passive: false });
   canvas.addEventListener('touchend', () => { touchY = null; });
 
-  for (const button of document.querySelectorAll('#bar button')) {
-    // The buttons never take the focus, so that Space or Enter typed later
-    // does not press them again.
-    button.addEventListener('mousedown', (event) => event.preventDefault());
-    button.addEventListener('click', (event) => {
-      event.preventDefault();
-      if (!running) return reopen();
-      type(SelfdocKeys.keyWordOfName(button.dataset.key, glyphs));
-      if (button.dataset.field) input.focus();
-    });
-  }
+  // The buttons never take the focus, so that Space or Enter typed later
+  // does not press them again. A press is the button's alone: the Esc that
+  // closes the document must not reach the page's reopening click.
+  bar.addEventListener('mousedown', (event) => {
+    if (event.target.closest('button')) event.preventDefault();
+  });
+  bar.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (!running) return reopen();
+    type(SelfdocKeys.keyWordOfName(button.dataset.key, glyphs));
+    if (button.dataset.field) input.focus();
+  });
 
   // ---- For scripts ----
   window.selfdoc = {

@@ -1,0 +1,26 @@
+// What the program asks while it waits for the answer: the keys that a
+// question on the status row takes, or an input field. A platform without
+// a keyboard of its own (a phone) offers these as buttons.
+#pragma once
+
+#include <stdint.h>
+
+struct StandingQuestion {
+  // The keys that answer, as ReadKey gives them (Enter 13, Esc 27); no
+  // answer while nothing is asked.
+  uint8_t Answers[3];
+  uint8_t AnswerCount;
+  // A line of text is edited: any character besides the answers.
+  bool Field;
+};
+
+extern StandingQuestion Question;
+
+// The question stands while this lives; it is answered when this ends.
+class Asking {
+ public:
+  Asking(uint8_t first, uint8_t second, uint8_t third = 0, bool field = false);
+  ~Asking();
+  Asking(const Asking&) = delete;
+  Asking& operator=(const Asking&) = delete;
+};
