@@ -18,6 +18,8 @@ struct ConsoleState {
   uint8_t Left = 0, Top = 0, Right = 79, Bottom = ScreenRows - 1;
   // The second code of a two-byte key, handed over by the next ReadKey.
   uint8_t PendingCode = 0;
+  // What Ctrl-Break and Ctrl-C do; until it is given, they are keys.
+  void (*BreakAction)() = nullptr;
 };
 
 ConsoleState Console;
@@ -249,8 +251,15 @@ uint8_t ReadKey() {
   Registers regs;
   regs.SetAH(0x00);
   Intr(0x16, regs);
+  const bool isBreak =
+      regs.AX == CtrlBreakKeyWord || regs.AL() == static_cast<uint8_t>(CtrlCKeyWord);
+  if (isBreak && Console.BreakAction != nullptr) Console.BreakAction();
   if (regs.AL() == 0) Console.PendingCode = regs.AH();
   return regs.AL();
+}
+
+void OnBreak(void (*action)()) {
+  Console.BreakAction = action;
 }
 
 void Delay(uint16_t milliseconds) {

@@ -47,6 +47,9 @@ constexpr uint8_t EscKey = 27;
 // Never waits.
 bool KeyPressed();
 // Waits. A two-byte key gives 0, then its extended code at the next call.
+// Ctrl-Break and Ctrl-C are no keys: they end the program, through the
+// action that OnBreak gave.
 uint8_t ReadKey();
+void OnBreak(void (*action)());
 
 void Delay(uint16_t milliseconds);

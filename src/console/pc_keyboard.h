@@ -19,6 +19,9 @@ constexpr uint16_t BackspaceKeyWord = 0x0E08;
 constexpr uint16_t TabKeyWord = 0x0F09;
 // Shift-Tab: the scan code alone.
 constexpr uint16_t BackTabKeyWord = 0x0F00;
+// Ctrl-Break leaves a word of nothing; Ctrl-C is character 3 on the C key.
+constexpr uint16_t CtrlBreakKeyWord = 0x0000;
+constexpr uint16_t CtrlCKeyWord = 0x2E03;
 
 constexpr uint16_t ScanWord(uint8_t scan) {
   return static_cast<uint16_t>(scan << 8);

@@ -5,9 +5,6 @@
 
 namespace {
 
-// DOS's code, as a platform would answer a name it has no file for.
-constexpr uint16_t NoSuchFile = 2;
-
 constinit uint16_t Pending = 0;
 
 void Fail(uint16_t code) {
@@ -51,7 +48,7 @@ void Open(TextFile& file, FileMode mode) {
   file.Count = 0;
   file.Handle = NoFile;
   if (!DeviceFitted(DeviceOfName(file.Name))) {
-    Pending = NoSuchFile;
+    Pending = DosFileNotFound;
     return;
   }
   FileHandle handle = NoFile;

@@ -24,13 +24,13 @@ void UseBinaryIfDevice(FileHandle handle) {
   Registers regs;
   regs.AX = 0x4400;
   regs.BX = static_cast<uint16_t>(handle);
-  if (!DosCall(0x44, regs) || (regs.DX & DeviceBit) == 0) return;
+  if (!DosFileCall(0x44, regs) || (regs.DX & DeviceBit) == 0) return;
   const uint16_t info = static_cast<uint16_t>((regs.DX & 0x00FF) | BinaryBit);
   regs = Registers();
   regs.AX = 0x4401;
   regs.BX = static_cast<uint16_t>(handle);
   regs.DX = info;
-  DosCall(0x44, regs);
+  DosFileCall(0x44, regs);
 }
 
 // Function AH with the name in DS:DX; the handle on success.
@@ -41,7 +41,7 @@ uint16_t OpenByName(uint8_t function, uint8_t al, TextRef name, FileHandle& hand
   regs.SetAL(al);
   regs.CX = 0;  // attributes of a created file: none
   regs.DX = buffer.Offset();
-  if (!DosCall(function, regs)) return regs.AX;
+  if (!DosFileCall(function, regs)) return regs.AX;
   handle = static_cast<FileHandle>(regs.AX);
   UseBinaryIfDevice(handle);
   return 0;
@@ -64,7 +64,7 @@ uint16_t PlatformWrite(FileHandle handle, const uint8_t* data, uint16_t count, u
   regs.BX = static_cast<uint16_t>(handle);
   regs.CX = count;
   regs.DX = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data));
-  if (!DosCall(0x40, regs)) return regs.AX;
+  if (!DosFileCall(0x40, regs)) return regs.AX;
   written = regs.AX;
   return 0;
 }
@@ -73,6 +73,6 @@ uint16_t PlatformClose(FileHandle handle) {
   if (handle < 0) return DosInvalidHandle;
   Registers regs;
   regs.BX = static_cast<uint16_t>(handle);
-  if (!DosCall(0x3E, regs)) return regs.AX;
+  if (!DosFileCall(0x3E, regs)) return regs.AX;
   return 0;
 }

@@ -37,7 +37,20 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
                : "memory");
 }
 
+void Intr(uint8_t number, Registers& regs) {
+  // A Ctrl-Break that DOS saw during one of its calls reaches the key
+  // reader as the key itself, as the BIOS gives it.
+  if (number == 0x16 && BreakSeen != 0 && regs.AH() <= 0x01) {
+    if (regs.AH() == 0x00) BreakSeen = 0;
+    regs.AX = CtrlBreakKeyWord;
+    regs.Flags = static_cast<uint16_t>(regs.Flags & ~ZeroFlag);
+    return;
+  }
+  RaiseInterrupt(number, regs);
+}
+
 void PlatformHalt(uint8_t exitCode) {
+  RestoreHandlers();
   Registers regs;
   regs.SetAL(exitCode);
   DosCall(0x4C, regs);

@@ -65,12 +65,13 @@ no_memory:
 no_386:
         .ascii  "This program needs a 386 or later\r\n$"
 
-// void Intr(uint8_t number, Registers& regs): loads the record's AX, BX, CX,
-// DX, BP, SI, DI, DS and ES, raises the interrupt and stores all of them and
-// the flags back. Only the interrupts the program uses have a gate.
+// void RaiseInterrupt(uint8_t number, Registers& regs): loads the record's
+// AX, BX, CX, DX, BP, SI, DI, DS and ES, raises the interrupt and stores all
+// of them and the flags back. Only the interrupts the program uses have a
+// gate.
         .text
-        .globl  _Z4IntrhR9Registers
-_Z4IntrhR9Registers:
+        .globl  _Z14RaiseInterrupthR9Registers
+_Z14RaiseInterrupthR9Registers:
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
@@ -141,6 +142,27 @@ gate21: int     $0x21
 gate28: int     $0x28
         ret
 
+// DOS's critical-error interrupt (24h) while the program runs: the DOS call
+// fails instead of DOS asking Abort, Retry, Fail over the viewer, and the
+// file service learns that it did. Where DOS offers no Fail, Ignore; the
+// error seen still fails the call. DS is DOS's here, CS is ours.
+        .globl  CriticalErrorHandler
+CriticalErrorHandler:
+        movb    $1, %cs:CriticalErrorSeen
+        testb   $0x08, %ah              // Fail allowed
+        movb    $3, %al
+        jnz     answered
+        movb    $0, %al
+answered:
+        iret
+
+// DOS's Ctrl-Break interrupt (23h): kept for the next key read, which ends
+// the program through its shutdown; DOS goes on with its call.
+        .globl  BreakHandler
+BreakHandler:
+        movb    $1, %cs:BreakSeen
+        iret
+
         .section .rodata
 gates:
         .byte   0x10
@@ -160,6 +182,11 @@ gates_end:
         .bss
 gate_target:
         .word   0
+        .globl  CriticalErrorSeen, BreakSeen
+CriticalErrorSeen:
+        .byte   0
+BreakSeen:
+        .byte   0
 
 // The block moves the compiler emits. ES = DS throughout the program.
         .text

@@ -89,6 +89,8 @@ void RunViewer(DocumentBlock& block) {
   ShowStatusLine(state);
   state.LineNo = 0;
   DrawPage(state);
+  // Ctrl-Break and Ctrl-C leave as Esc does, wherever a key is read.
+  OnBreak([] { Shutdown(State); });
   MainLoop(state);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "console/bios_clock.h"
+#include "console/pc_keyboard.h"
 #include "support/pc_keys.h"
 #include "support/viewer_run.h"
 
@@ -195,6 +196,35 @@ TEST(BothBuilds, TimeMessagesByTheTicksWithoutTheWaitCall) {
     EXPECT_EQ(pc.Elapsed, 1978);
     EXPECT_EQ(idleCalls(pc) - idleCalls(waited), 36);
   }
+}
+
+// Ctrl-C and Ctrl-Break end the program as Esc does, at whatever key read
+// they come: on the page, in a field, at a question.
+TEST(BothBuilds, EndAtCtrlBreakAsAtEsc) {
+  const Outcome esc = OnStandInPc(Case("Esc", Numbered, Presses({KeyPgDn, KeyEsc}), "Line 44"));
+  const struct {
+    const char* Where;
+    std::vector<uint16_t> Keys;
+  } places[] = {
+      {"on the page", {KeyPgDn}},
+      {"in the find field", {KeyPgDn, 'f', 'a'}},
+      {"at the print question", {KeyPgDn, 'p'}},
+  };
+  for (const uint16_t key : {CtrlCKeyWord, CtrlBreakKeyWord})
+    for (const auto& place : places) {
+      std::vector<uint16_t> keys = place.Keys;
+      keys.push_back(key);
+      const Scenario s =
+          Case(std::string(key == CtrlCKeyWord ? "Ctrl-C " : "Ctrl-Break ") + place.Where, Numbered,
+               Presses(keys), "Line 44");
+      SCOPED_TRACE(s.Name);
+      const Outcome pc = OnStandInPc(s);
+      EXPECT_TRUE(SameOutcome(pc, OnEmulatedDos(s)));
+      EXPECT_EQ(pc.ExitCode, 0);
+      EXPECT_EQ(pc.Screens.back(), esc.Screens.back());
+      EXPECT_EQ(pc.Cursors.back(), esc.Cursors.back());
+      EXPECT_TRUE(pc.Blink);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,22 @@ constexpr uint64_t RunTimeoutMicros = 60'000'000;
 constexpr uint16_t DeviceInfoDevice = 0x0080;
 constexpr uint16_t DeviceInfoBinary = 0x0020;
 constexpr uint16_t DosInvalidFunction = 1;
+// DOS's answer to a call whose critical error the handler failed.
+constexpr uint16_t DosFailOnCriticalError = 0x53;
+
+// DOS's own handlers of int 23h and 24h, and the device header that a
+// critical error names, in memory below the program that DOS keeps.
+constexpr uint16_t DosSegment = 0x0070;
+constexpr uint16_t DeviceHeaderOffset = 0x0200;
+constexpr uint16_t CharacterDevice = 0x8000;
+// Where a handler of the program returns to DOS: an interrupt of the
+// harness's own in the program segment prefix, where a program has no code.
+constexpr uint16_t HandlerReturnOffset = 0x5C;
+constexpr uint8_t HandlerReturn = 0xF1;
+
+constexpr uint16_t DosVectorOffset(uint8_t vector) {
+  return static_cast<uint16_t>(0x0100 + vector);
+}
 
 uint16_t SymbolValue(const std::string& symbols, const std::string& name) {
   std::istringstream in(symbols);
@@ -179,8 +195,16 @@ int ComMachine::Run(const std::vector<std::string>& params) {
   prefix[0x80] = static_cast<uint8_t>(tail.size());
   std::memcpy(prefix.data() + 0x81, tail.data(), tail.size());
   prefix[0x81 + tail.size()] = '\r';
+  prefix[HandlerReturnOffset] = 0xCD;
+  prefix[HandlerReturnOffset + 1] = HandlerReturn;
   const uint32_t base = Linear(ProgramSegment, 0);
   uc_mem_write(uc, base, prefix.data(), prefix.size());
+  for (const uint8_t vector : {uint8_t{0x23}, uint8_t{0x24}}) {
+    const uint16_t entry[] = {DosVectorOffset(vector), DosSegment};
+    uc_mem_write(uc, vector * 4u, entry, sizeof entry);
+  }
+  const uint16_t header[] = {0xFFFF, 0xFFFF, CharacterDevice};
+  uc_mem_write(uc, Linear(DosSegment, DeviceHeaderOffset), header, sizeof header);
   uc_mem_write(uc, base + LoadOffset, program_.Image.data(), program_.Image.size());
   PcToScreen();
 
@@ -265,19 +289,143 @@ bool ComMachine::KnownBiosCall(uint8_t number, const Registers& regs) const {
   }
 }
 
-void ComMachine::OnInterrupt(uint8_t number) {
+Registers ComMachine::ReadRegisters() const {
   Registers regs;
   for (const RegisterSlot& slot : RegisterSlots) regs.*slot.Field = emu_->Reg16(slot.Id);
   regs.Flags = emu_->Reg16(UC_X86_REG_FLAGS);
+  return regs;
+}
+
+void ComMachine::WriteRegisters(const Registers& regs) {
+  for (const RegisterSlot& slot : RegisterSlots) emu_->SetReg16(slot.Id, regs.*slot.Field);
+  emu_->SetReg16(UC_X86_REG_FLAGS, regs.Flags);
+}
+
+void ComMachine::RaiseCriticalError(uint8_t function, uint8_t code, bool failAllowed) {
+  raise_ = Raised{0x24, function, code, failAllowed};
+}
+
+void ComMachine::RaiseBreak(uint8_t function) {
+  raise_ = Raised{0x23, function, 0, true};
+}
+
+bool ComMachine::VectorsAreDos(std::string& which) const {
+  for (const uint8_t vector : {uint8_t{0x23}, uint8_t{0x24}}) {
+    uint16_t entry[2] = {};
+    uc_mem_read(emu_->Uc, vector * 4u, entry, sizeof entry);
+    if (entry[0] == DosVectorOffset(vector) && entry[1] == DosSegment) continue;
+    std::ostringstream what;
+    what << "int " << std::hex << int(vector) << "h";
+    which = what.str();
+    return false;
+  }
+  return true;
+}
+
+void ComMachine::EnterHandler(const Registers& regs) {
+  const uint8_t vector = raise_.Vector;
+  uint16_t entry[2] = {};
+  uc_mem_read(emu_->Uc, vector * 4u, entry, sizeof entry);
+  if (entry[1] == DosSegment) {
+    Stop(vector == 0x24 ? "DOS's own critical-error handler: Abort, Retry, Fail over the viewer"
+                        : "DOS's own Ctrl-Break handler: the program ends without its shutdown");
+    return;
+  }
+  if (entry[1] != ProgramSegment) {
+    Stop("a handler outside the program");
+    return;
+  }
+  suspended_ = Suspended{true,
+                         vector,
+                         raise_.FailAllowed,
+                         regs,
+                         regs,
+                         emu_->Reg16(UC_X86_REG_IP),
+                         emu_->Reg16(UC_X86_REG_SP)};
+  Registers& given = suspended_.Given;
+  if (vector == 0x24) {
+    const bool device = regs.AH() == 0x40 && pc_.IsDevice(static_cast<FileHandle>(regs.BX));
+    // Retry and Ignore allowed, Fail as asked; a write; device or disk C:.
+    uint8_t allowed = 0x30 | 0x01;
+    if (raise_.FailAllowed) allowed |= 0x08;
+    if (device) allowed |= 0x80;
+    given.AX = static_cast<uint16_t>((allowed << 8) | 2);
+    given.DI = raise_.Code;
+    given.BP = DosSegment;
+    given.SI = DeviceHeaderOffset;
+  }
+  raise_ = Raised{};
+  // The interrupt's frame: flags, then the return to DOS.
+  const uint16_t frame[] = {HandlerReturnOffset, ProgramSegment, regs.Flags};
+  const uint16_t sp = static_cast<uint16_t>(suspended_.Sp - sizeof frame);
+  uc_mem_write(emu_->Uc, Linear(emu_->Reg16(UC_X86_REG_SS), sp), frame, sizeof frame);
+  emu_->SetReg16(UC_X86_REG_SP, sp);
+  given.Flags = static_cast<uint16_t>(regs.Flags & ~0x0300);  // IF and TF clear
+  WriteRegisters(given);
+  emu_->SetReg16(UC_X86_REG_IP, entry[0]);
+}
+
+void ComMachine::LeaveHandler() {
+  const Suspended was = suspended_;
+  suspended_ = Suspended{};
+  Registers back = ReadRegisters();
+  const uint8_t answer = back.AL();
+  // A handler keeps every register but AL (and AX of a Ctrl-Break).
+  back.SetAL(was.Given.AL());
+  back.Flags = was.Given.Flags;
+  const bool kept =
+      emu_->Reg16(UC_X86_REG_SP) == was.Sp && std::memcmp(&back, &was.Given, sizeof back) == 0;
+  if (!kept) {
+    Stop("the handler did not keep the registers that DOS needs back");
+    return;
+  }
+  emu_->SetReg16(UC_X86_REG_IP, was.Ip);
+  if (was.Vector == 0x23) {
+    // DOS makes the call it was in.
+    Serve(0x21, was.Call);
+    return;
+  }
+  Registers result = was.Call;
+  if (answer == 3 && was.FailAllowed) {
+    result.Flags = static_cast<uint16_t>(result.Flags | CarryFlag);
+    result.AX = DosFailOnCriticalError;
+  } else if (answer == 0 && !was.FailAllowed) {
+    // Ignored: DOS goes on as if the call had done its work.
+    result.Flags = static_cast<uint16_t>(result.Flags & ~CarryFlag);
+    if (was.Call.AH() == 0x40) result.AX = was.Call.CX;
+  } else {
+    std::ostringstream what;
+    what << "the critical-error handler answered " << int(answer)
+         << (answer == 2 ? ": DOS ends the program without its shutdown" : "");
+    Stop(what.str());
+    return;
+  }
+  WriteRegisters(result);
+}
+
+void ComMachine::OnInterrupt(uint8_t number) {
+  const Registers regs = ReadRegisters();
   const uint16_t sp = emu_->Reg16(UC_X86_REG_SP);
   if (sp < lowestStack_) lowestStack_ = sp;
 
+  if (number == HandlerReturn && suspended_.Active) {
+    LeaveHandler();
+    return;
+  }
   if (number != 0x21 && !KnownBiosCall(number, regs)) {
     std::ostringstream what;
     what << "unexpected interrupt 0x" << std::hex << int(number) << " with AX 0x" << regs.AX;
     Stop(what.str());
     return;
   }
+  if (number == 0x21 && raise_.Vector != 0 && regs.AH() == raise_.Function) {
+    EnterHandler(regs);
+    return;
+  }
+  Serve(number, regs);
+}
+
+void ComMachine::Serve(uint8_t number, Registers regs) {
   ScreenToPc();
   try {
     if (number == 0x21)
@@ -296,8 +444,7 @@ void ComMachine::OnInterrupt(uint8_t number) {
     return;
   }
   if (number == 0x10) PcToScreen();
-  for (const RegisterSlot& slot : RegisterSlots) emu_->SetReg16(slot.Id, regs.*slot.Field);
-  emu_->SetReg16(UC_X86_REG_FLAGS, regs.Flags);
+  if (fault_.empty()) WriteRegisters(regs);
 }
 
 std::string ComMachine::NameAt(uint16_t segment, uint16_t offset) {
@@ -376,8 +523,29 @@ void ComMachine::DosService(Registers& regs) {
         console_ += ch;
       }
       return;
-    case 0x4C:
+    case 0x25:
+    case 0x35: {
+      if (regs.AL() != 0x23 && regs.AL() != 0x24) break;
+      const uint32_t at = regs.AL() * 4u;
+      if (regs.AH() == 0x25) {
+        const uint16_t entry[] = {regs.DX, regs.DS};
+        uc_mem_write(emu_->Uc, at, entry, sizeof entry);
+      } else {
+        uint16_t entry[2] = {};
+        uc_mem_read(emu_->Uc, at, entry, sizeof entry);
+        regs.BX = entry[0];
+        regs.ES = entry[1];
+      }
+      return;
+    }
+    case 0x4C: {
+      std::string which;
+      if (!VectorsAreDos(which)) {
+        Stop(which + " left to the program at its end");
+        return;
+      }
       pc_.Halt(regs.AL());
+    }
     default:
       break;
   }

@@ -67,6 +67,17 @@ class ComMachine {
   // the 186's) is a fault.
   void EmulateOlderCpu(OlderCpu cpu) { olderCpu_ = cpu; }
 
+  // DOS raises its critical-error interrupt (24h) at the next call of
+  // Function, with the error Code (0 write-protected, 2 not ready, 9 out of
+  // paper, 0x0A write fault), for a disk or a device as the call's target
+  // is; FailAllowed says whether the handler may answer Fail. The call
+  // ends as DOS ends it on the handler's answer; any answer but Fail, or
+  // Ignore where Fail is not allowed, is a fault.
+  void RaiseCriticalError(uint8_t function, uint8_t code, bool failAllowed = true);
+  // DOS raises its Ctrl-Break interrupt (23h) at the next call of Function,
+  // and makes the call once the handler returns.
+  void RaiseBreak(uint8_t function);
+
   // Counting costs a hook on every instruction, so it is off by default.
   void CountInstructions() { counting_ = true; }
   uint64_t Instructions() const { return instructions_; }
@@ -92,7 +103,16 @@ class ComMachine {
   struct Emulator;
 
   void Stop(const std::string& fault);
+  // Services Regs (a BIOS or DOS call) and hands the result to the CPU.
+  void Serve(uint8_t number, Registers regs);
   void DosService(Registers& regs);
+  // Enters the program's handler of the raised interrupt from a DOS call
+  // (Regs), and ends that call once the handler is back.
+  void EnterHandler(const Registers& regs);
+  void LeaveHandler();
+  Registers ReadRegisters() const;
+  void WriteRegisters(const Registers& regs);
+  bool VectorsAreDos(std::string& which) const;
   bool KnownBiosCall(uint8_t number, const Registers& regs) const;
   std::string NameAt(uint16_t segment, uint16_t offset);
   uint32_t Linear(uint16_t segment, uint16_t offset) const;
@@ -115,5 +135,21 @@ class ComMachine {
   uint16_t memoryEnd_ = 0xA000;
   std::string console_;
   std::vector<std::string> dosCalls_;
+  struct Raised {
+    uint8_t Vector = 0;  // 0: none armed
+    uint8_t Function = 0;
+    uint8_t Code = 0;
+    bool FailAllowed = true;
+  };
+  Raised raise_;
+  // The DOS call that a handler interrupts, and what the handler was given.
+  struct Suspended {
+    bool Active = false;
+    uint8_t Vector = 0;
+    bool FailAllowed = true;
+    Registers Call, Given;
+    uint16_t Ip = 0, Sp = 0;
+  };
+  Suspended suspended_;
   std::string fault_;
 };
