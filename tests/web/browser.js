@@ -210,4 +210,18 @@ class Page {
   }
 }
 
-module.exports = { Browser };
+// One browser for a test file: launched before its tests, closed after.
+// The object given back holds the browser and its page once they run.
+function browserForTests(test, options) {
+  const held = {};
+  test.before(async () => {
+    Object.assign(held, await Browser.launch());
+    await held.page.start(options);
+  });
+  test.after(async () => {
+    if (held.browser) await held.browser.close();
+  });
+  return held;
+}
+
+module.exports = { Browser, browserForTests };

@@ -226,8 +226,10 @@ test('the text cursor stays lit for a reader who asks for less motion', async (t
       await expired;
       lit.push(await page.evaluate(`(() => {
         const c = document.getElementById('screen'), { column, row } = selfdoc.cursor();
-        const d = c.getContext('2d').getImageData((column - 1) * 8, (row - 1) * 16 + 13, 8, 2).data;
-        let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 600) ++n; return n > 8; })()`));
+        const sx = c.width / 640, sy = c.height / 400;
+        const d = c.getContext('2d').getImageData(Math.ceil((column - 1) * 8 * sx), Math.ceil(((row - 1) * 16 + 13) * sy),
+          Math.floor(8 * sx), Math.floor(2 * sy)).data;
+        let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 600) ++n; return n > d.length / 8; })()`));
     }
     return lit;
   }

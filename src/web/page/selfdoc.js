@@ -38,11 +38,20 @@
   }
 
   // ---- The screen ----
+  // The PC's picture is drawn dot for dot into Frame (640 × 400). The
+  // canvas on the page holds the window's device pixels; Frame reaches it
+  // enlarged by a whole number with no smoothing, then smoothed down to the
+  // last fraction, so that no column of a glyph drops out at any size.
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  canvas.width = Columns * CellWidth;
-  canvas.height = Rows * CellHeight;
-  const image = context.createImageData(canvas.width, canvas.height);
+  const frame = document.createElement('canvas');
+  frame.width = Columns * CellWidth;
+  frame.height = Rows * CellHeight;
+  const frameContext = frame.getContext('2d', { alpha: false });
+  const enlarged = document.createElement('canvas');
+  const enlargedContext = enlarged.getContext('2d', { alpha: false });
+  let enlargement = 1;
+  const image = frameContext.createImageData(frame.width, frame.height);
   const pixels = new Uint32Array(image.data.buffer);
   // Canvas pixels are bytes R, G, B, A in memory: little-endian ABGR words.
   const colours = Palette.map((rgb) =>
@@ -61,12 +70,86 @@
     const at = ((row - 1) * Columns + (column - 1)) * 2;
     const ch = shown[at], attr = shown[at + 1];
     const [fg, bg] = cellColours(attr);
-    let p = (row - 1) * CellHeight * canvas.width + (column - 1) * CellWidth;
-    for (let line = 0; line < CellHeight; ++line, p += canvas.width) {
+    let p = (row - 1) * CellHeight * frame.width + (column - 1) * CellWidth;
+    for (let line = 0; line < CellHeight; ++line, p += frame.width) {
       let bits = font ? font[ch * CellHeight + line] : 0;
       if (withCursor && line >= CellHeight - 3 && line < CellHeight - 1) bits = 0xff;
       for (let x = 0; x < CellWidth; ++x) pixels[p + x] = bits & (0x80 >> x) ? fg : bg;
     }
+  }
+
+  // For a canvas smaller than Frame: each canvas pixel along an axis of
+  // Size pixels from Length, the Frame pixels it covers and their shares.
+  function coverage(size, length) {
+    const scale = size / length, spans = [];
+    for (let t = 0; t < size; ++t) {
+      const from = t / scale, to = (t + 1) / scale, span = [];
+      for (let p = Math.floor(from); p < Math.min(length, Math.ceil(to)); ++p)
+        span.push(p, (Math.min(to, p + 1) - Math.max(from, p)) * scale);
+      spans.push(span);
+    }
+    return spans;
+  }
+  let columnSpans = [], rowSpans = [];
+
+  // Below Frame's size no pixel is skipped: each canvas pixel is the mean of
+  // the Frame pixels it covers.
+  function presentReduced(left, top, right, bottom) {
+    const source = font ? image.data : frameContext.getImageData(0, 0, frame.width, frame.height).data;
+    const out = context.createImageData(right - left, bottom - top);
+    let o = 0;
+    for (let ty = top; ty < bottom; ++ty) {
+      const rows = rowSpans[ty];
+      for (let tx = left; tx < right; ++tx, o += 4) {
+        const columns = columnSpans[tx];
+        let r = 0, g = 0, b = 0;
+        for (let j = 0; j < rows.length; j += 2) {
+          const line = rows[j] * frame.width;
+          for (let i = 0; i < columns.length; i += 2) {
+            const share = rows[j + 1] * columns[i + 1], at = (line + columns[i]) * 4;
+            r += source[at] * share;
+            g += source[at + 1] * share;
+            b += source[at + 2] * share;
+          }
+        }
+        out.data[o] = r;
+        out.data[o + 1] = g;
+        out.data[o + 2] = b;
+        out.data[o + 3] = 255;
+      }
+    }
+    context.putImageData(out, left, top);
+  }
+
+  // Copies the part of Frame at (X, Y), W × H of its pixels, to the canvas.
+  function present(x, y, w, h) {
+    const sx = canvas.width / frame.width, sy = canvas.height / frame.height;
+    const k = enlargement;
+    if (sx < 1 || sy < 1) {
+      return presentReduced(Math.floor(x * sx), Math.floor(y * sy),
+        Math.min(canvas.width, Math.ceil((x + w) * sx)), Math.min(canvas.height, Math.ceil((y + h) * sy)));
+    }
+    if (canvas.width === frame.width * k && canvas.height === frame.height * k) {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(frame, x, y, w, h, x * k, y * k, w * k, h * k);
+      return;
+    }
+    // Two pixels around the part feed the smoothing at its edges; the clip
+    // keeps the rest of the canvas as it was.
+    const x0 = Math.max(0, x - 2), y0 = Math.max(0, y - 2);
+    const x1 = Math.min(frame.width, x + w + 2), y1 = Math.min(frame.height, y + h + 2);
+    enlargedContext.imageSmoothingEnabled = false;
+    enlargedContext.drawImage(frame, x0, y0, x1 - x0, y1 - y0, x0 * k, y0 * k, (x1 - x0) * k, (y1 - y0) * k);
+    context.save();
+    context.beginPath();
+    const left = Math.floor(x * sx), top = Math.floor(y * sy);
+    context.rect(left, top, Math.ceil((x + w) * sx) - left, Math.ceil((y + h) * sy) - top);
+    context.clip();
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(enlarged, x0 * k, y0 * k, (x1 - x0) * k, (y1 - y0) * k,
+      x0 * sx, y0 * sy, (x1 - x0) * sx, (y1 - y0) * sy);
+    context.restore();
   }
 
   function cursorShows() {
@@ -77,29 +160,31 @@
     for (let row = 1; row <= Rows; ++row)
       for (let column = 1; column <= Columns; ++column) paintCell(column, row, false);
     if (cursorShows()) paintCell(cursor.column, cursor.row, true);
-    context.putImageData(image, 0, 0);
+    frameContext.putImageData(image, 0, 0);
     if (!font) paintFallbackText();
+    present(0, 0, frame.width, frame.height);
   }
 
   // Without the bitmap font the browser's monospace font draws the glyphs.
   function paintFallbackText() {
-    context.font = CellHeight - 2 + 'px monospace';
-    context.textBaseline = 'top';
+    frameContext.font = CellHeight - 2 + 'px monospace';
+    frameContext.textBaseline = 'top';
     for (let i = 0; i < Columns * Rows; ++i) {
       const ch = shown[i * 2];
       if (ch === 0 || ch === 0x20) continue;
       const rgb = Palette[shown[i * 2 + 1] & 15];
-      context.fillStyle = '#' + rgb.toString(16).padStart(6, '0');
-      context.fillText(textOfByte[ch], (i % Columns) * CellWidth, Math.floor(i / Columns) * CellHeight + 1, CellWidth);
+      frameContext.fillStyle = '#' + rgb.toString(16).padStart(6, '0');
+      frameContext.fillText(textOfByte[ch], (i % Columns) * CellWidth, Math.floor(i / Columns) * CellHeight + 1, CellWidth);
     }
   }
 
   function repaintCursorCell() {
     if (!cursor.visible) return;
+    if (!font) return paintScreen();
     paintCell(cursor.column, cursor.row, cursorShows());
     const x = (cursor.column - 1) * CellWidth, y = (cursor.row - 1) * CellHeight;
-    context.putImageData(image, 0, 0, x, y, CellWidth, CellHeight);
-    if (!font) paintScreen();
+    frameContext.putImageData(image, 0, 0, x, y, CellWidth, CellHeight);
+    present(x, y, CellWidth, CellHeight);
   }
   // A reader who asks for less motion gets a steady cursor.
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
@@ -110,16 +195,90 @@
     repaintCursorCell();
   }, CursorBlinkMs);
 
-  // Whole steps of the device's pixels, as large as the window allows.
+  // ---- The screen's text, for selection, find and screen readers ----
+  // The rows' text lies over the canvas, transparent, one element a row;
+  // the status row's prompts and messages are said in a live region, and
+  // its line number, which changes with every move, is not.
+  const screenBox = document.getElementById('screen-box');
+  const textLayer = document.getElementById('screen-text');
+  const statusSaid = document.getElementById('status-said');
+  const rowElements = [];
+  for (let row = 1; row <= Rows; ++row) {
+    const element = document.createElement('div');
+    textLayer.appendChild(element);
+    rowElements.push(element);
+  }
+  let statusBorrowed = '';
+
+  function textOfRow(row) {
+    let text = '';
+    for (let i = (row - 1) * Columns; i < row * Columns; ++i) text += textOfByte[shown[i * 2]];
+    return text;
+  }
+
+  // What borrows the status row, a prompt or a message: the cells from its
+  // start that differ in colour from its last, which keeps the row's own.
+  function borrowedStatus() {
+    const start = (Rows - 1) * Columns * 2, own = shown[ScreenBytes - 1];
+    let text = '';
+    for (let i = start; i < ScreenBytes && shown[i + 1] !== own; i += 2) text += textOfByte[shown[i]];
+    return text.trim();
+  }
+
+  function updateText() {
+    for (let row = 1; row <= Rows; ++row) {
+      const text = textOfRow(row);
+      if (rowElements[row - 1].textContent !== text) rowElements[row - 1].textContent = text;
+    }
+    const borrowed = borrowedStatus();
+    if (borrowed !== statusBorrowed) {
+      statusBorrowed = borrowed;
+      if (borrowed) statusSaid.textContent = borrowed;
+    }
+  }
+
+  // The monospace font's advance at 100 px, to size the text to the cells.
+  function monospaceAdvance() {
+    const probe = document.createElement('canvas').getContext('2d');
+    probe.font = '100px ' + getComputedStyle(textLayer).fontFamily;
+    return probe.measureText('M'.repeat(Columns)).width / Columns / 100;
+  }
+  const advance = monospaceAdvance() || 0.6;
+
+  // The largest screen that the window holds beside the key bar, below it
+  // or to its side, whichever is larger, in whole device pixels.
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
     const bar = document.getElementById('bar');
-    const roomX = document.documentElement.clientWidth * ratio;
-    const roomY = (window.innerHeight - (bar ? bar.offsetHeight : 0) - 8) * ratio;
-    const fit = Math.min(roomX / canvas.width, roomY / canvas.height);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    canvas.style.width = (canvas.width * scale) / ratio + 'px';
-    canvas.style.height = (canvas.height * scale) / ratio + 'px';
+    const room = (beside) => {
+      document.body.classList.toggle('bar-beside', beside);
+      const barWidth = beside && bar ? bar.offsetWidth : 0;
+      const barHeight = !beside && bar ? bar.offsetHeight : 0;
+      const width = document.documentElement.clientWidth - barWidth;
+      const height = window.innerHeight - barHeight;
+      return Math.max(0, Math.min(width / frame.width, height / frame.height));
+    };
+    const below = room(false), beside = room(true);
+    const fit = Math.max(below, beside);
+    document.body.classList.toggle('bar-beside', beside > below);
+    const width = Math.max(1, Math.floor(frame.width * fit * ratio));
+    const height = Math.max(1, Math.floor(frame.height * fit * ratio));
+    const k = Math.max(1, Math.ceil(Math.max(width / frame.width, height / frame.height)));
+    if (canvas.width !== width || canvas.height !== height || enlargement !== k) {
+      canvas.width = width;
+      canvas.height = height;
+      enlargement = k;
+      enlarged.width = frame.width * k;
+      enlarged.height = frame.height * k;
+      columnSpans = coverage(width, frame.width);
+      rowSpans = coverage(height, frame.height);
+      present(0, 0, frame.width, frame.height);
+    }
+    const cssWidth = width / ratio, cssHeight = height / ratio;
+    screenBox.style.width = cssWidth + 'px';
+    screenBox.style.height = cssHeight + 'px';
+    textLayer.style.fontSize = cssWidth / Columns / advance + 'px';
+    textLayer.style.lineHeight = cssHeight / Rows + 'px';
   }
   window.addEventListener('resize', fitScreen);
   fitScreen();
@@ -272,6 +431,7 @@
       blinkEnabled = blink !== 0;
       paintScreen();
       offerAnswers();
+      updateText();
     },
     bell() {
       canvas.classList.add('bell');
@@ -369,6 +529,7 @@
       const button = document.querySelector(`#bar button[data-key="${key}"]`);
       if (button) button.hidden = !offered;
     }
+    fitScreen();
     await module.ccall('SelfdocRun', 'number', [], [], { async: true });
     running = false;
     module = null;
@@ -379,6 +540,7 @@
     waitingAnnounced = true;
     settleListeners();
     document.body.classList.add('closed');
+    fitScreen();
     notice.focus();
     window.dispatchEvent(new Event('selfdoc-closed'));
   }
@@ -433,6 +595,9 @@
 
   document.addEventListener('keydown', (event) => {
     if (SelfdocKeys.browserKeeps(event, viewerActsOn)) return;
+    // A key bar button reached with Tab is pressed as a button.
+    const onButton = event.target instanceof Element && event.target.closest('#bar button');
+    if (onButton && (event.key === 'Enter' || event.key === ' ')) return;
     if (!running) {
       if (!['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
         event.preventDefault();
@@ -459,7 +624,7 @@
   });
 
   function cellAt(event) {
-    const box = canvas.getBoundingClientRect();
+    const box = screenBox.getBoundingClientRect();
     const column = Math.floor(((event.clientX - box.left) / box.width) * Columns) + 1;
     const row = Math.floor(((event.clientY - box.top) / box.height) * Rows) + 1;
     return [Math.min(Math.max(column, 1), Columns), Math.min(Math.max(row, 1), Rows)];
@@ -469,7 +634,7 @@
   // around it, so that a finger finds it where a cell is narrow; the
   // nearest number wins.
   function labelAt(event) {
-    const box = canvas.getBoundingClientRect();
+    const box = screenBox.getBoundingClientRect();
     const x = ((event.clientX - box.left) / box.width) * Columns;
     const [, row] = cellAt(event);
     const reach = Math.max(box.height / Rows / 2 / (box.width / Columns), 0.5);
@@ -484,8 +649,10 @@
     return 0;
   }
 
-  canvas.addEventListener('click', (event) => {
+  screenBox.addEventListener('click', (event) => {
     if (!running || !module || keys.length) return;
+    // The end of a drag that selected text is no click on a link.
+    if (!window.getSelection().isCollapsed) return;
     const label = labelAt(event);
     if (label > 0) type(label);
   });
@@ -497,8 +664,9 @@
 
   // The wheel and a swipe scroll a line per cell height moved.
   let wheelRest = 0;
-  canvas.addEventListener('wheel', (event) => {
-    if (!running) return;
+  screenBox.addEventListener('wheel', (event) => {
+    // With Ctrl, or from a touchpad's pinch, the wheel zooms the page.
+    if (!running || event.ctrlKey) return;
     event.preventDefault();
     const lines = event.deltaMode === 1 ? event.deltaY : event.deltaMode === 2 ? event.deltaY * pc.textRows
       : event.deltaY / CellHeight;
@@ -510,13 +678,14 @@
   }, { passive: false });
 
   let touchY = null;
-  canvas.addEventListener('touchstart', (event) => {
-    touchY = event.touches[0].clientY;
+  screenBox.addEventListener('touchstart', (event) => {
+    // Two fingers pinch the page's zoom; only one scrolls the text.
+    touchY = event.touches.length === 1 ? event.touches[0].clientY : null;
   }, { passive: true });
-  canvas.addEventListener('touchmove', (event) => {
-    if (touchY === null || !running) return;
+  screenBox.addEventListener('touchmove', (event) => {
+    if (touchY === null || !running || event.touches.length !== 1) return;
     event.preventDefault();
-    const step = canvas.getBoundingClientRect().height / Rows;
+    const step = screenBox.getBoundingClientRect().height / Rows;
     const y = event.touches[0].clientY;
     while (Math.abs(y - touchY) >= step) {
       const up = y > touchY;
@@ -524,7 +693,7 @@
       touchY += up ? step : -step;
     }
   }, { passive: false });
-  canvas.addEventListener('touchend', () => { touchY = null; });
+  screenBox.addEventListener('touchend', () => { touchY = null; });
 
   // The buttons never take the focus, so that Space or Enter typed later
   // does not press them again. A press is the button's alone: the Esc that

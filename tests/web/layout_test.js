@@ -1,0 +1,160 @@
+// The page's screen in windows of every shape: as large as the window
+// allows beside the key bar, and every column of a glyph kept at any scale.
+//   node layout_test.js PAGE
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { browserForTests } = require('./browser.js');
+const { decodePng } = require('./png.js');
+
+const [pagePath] = process.argv.slice(2);
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+
+const held = browserForTests(test);
+let page;
+test.beforeEach(() => {
+  page = held.page;
+});
+
+async function openAt({ width, height, ratio = 1, mobile = false }) {
+  await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: mobile ? 5 : 1 });
+  await page.open(pageUrl);
+}
+
+const boxOf = (selector) => page.evaluate(`(() => {
+  const b = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+  return { left: b.left, top: b.top, right: b.right, bottom: b.bottom, width: b.width, height: b.height }; })()`);
+
+test('the screen fills the window beside the key bar', async (t) => {
+  const cases = [
+    { name: 'desktop 1280 × 720', width: 1280, height: 720, least: { height: 0.85 } },
+    { name: 'desktop 1920 × 1080 at 1.25', width: 1536, height: 864, ratio: 1.25, least: { height: 0.85 } },
+    { name: 'phone 390 × 844, portrait', width: 390, height: 844, ratio: 3, mobile: true, least: { width: 0.9 } },
+    { name: 'phone 844 × 390, landscape', width: 844, height: 390, ratio: 3, mobile: true, least: { height: 0.9 } },
+    { name: 'a narrow window', width: 500, height: 900, least: { width: 0.9 } },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      await openAt(c);
+      const screen = await boxOf('#screen'), bar = await boxOf('#bar');
+      for (const [what, share] of Object.entries(c.least))
+        assert.ok(screen[what] >= share * c[what], `${what} ${screen[what]} of ${c[what]}`);
+      assert.ok(Math.abs(screen.width / screen.height - 1.6) < 0.01, 'the shape of an 80 × 25 screen');
+      for (const [what, box] of [['screen', screen], ['key bar', bar]]) {
+        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= c.width + 0.5 && box.bottom <= c.height + 0.5,
+          `the ${what} lies inside the window: ${JSON.stringify(box)}`);
+      }
+      const apart = bar.top >= screen.bottom - 0.5 || bar.left >= screen.right - 0.5;
+      assert.ok(apart, 'the key bar beside the screen, not over it');
+      // The canvas holds one pixel for each of the device's.
+      const pixels = await page.evaluate('[document.getElementById("screen").width, document.getElementById("screen").height]');
+      assert.ok(Math.abs(pixels[0] - screen.width * (c.ratio || 1)) <= 1, 'device pixels across');
+      assert.ok(Math.abs(pixels[1] - screen.height * (c.ratio || 1)) <= 1, 'device pixels down');
+    });
+  }
+  await t.test('a window that changes size refits the screen', async () => {
+    await openAt({ width: 1280, height: 720 });
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+    await page.waitFor('document.getElementById("screen").getBoundingClientRect().width <= 800');
+    const screen = await boxOf('#screen');
+    assert.ok(screen.width >= 0.95 * 800, 'width ' + screen.width);
+  });
+});
+
+// The lit dots of each cell from the text buffer and the page's own font.
+async function litDots() {
+  const cells = Buffer.from(await page.evaluate('Array.from(selfdoc.cells())'));
+  const font = Buffer.from(await page.evaluate('document.getElementById("selfdoc-font").textContent.replace(/\\s+/g, "")'), 'base64');
+  assert.strictEqual(font.length, 4096, 'the 8 × 16 font');
+  return (column, row, x, y) => (font[cells[((row - 1) * 80 + column - 1) * 2] * 16 + y] & (0x80 >> x)) !== 0;
+}
+
+// Fails unless every column of every glyph shows in Picture, which holds the
+// screen at a scale of Scale. Each lit column of a glyph puts ink into the
+// picture's column at its place: at least 40 % of what its dots would give
+// at full strength, counted against the cell's background and its
+// brightest colour. A column that the scaling drops gives its neighbour's.
+function assertColumnsKept(picture, scale, lit) {
+  const at = (x, y) => {
+    const i = (Math.min(y, picture.height - 1) * picture.width + Math.min(x, picture.width - 1)) * 4;
+    return [picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]];
+  };
+  const distance = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+  const place = (dot) => Math.floor((dot + 0.5) * scale);
+  const dotScale = Math.min(1, scale);
+  let checked = 0;
+  for (let row = 1; row <= 25; ++row) {
+    const top = Math.ceil((row - 1) * 16 * scale), bottom = Math.floor(row * 16 * scale);
+    for (let column = 1; column <= 80; ++column) {
+      const left = (column - 1) * 8;
+      // The background: at a dot far from any lit one.
+      let background = null;
+      for (let y = 1; y < 15 && !background; ++y) {
+        for (let x = 1; x < 7 && !background; ++x) {
+          let clear = true;
+          for (let dy = -1; dy <= 1; ++dy) for (let dx = -1; dx <= 1; ++dx) clear = clear && !lit(column, row, x + dx, y + dy);
+          if (clear) background = at(place(left + x), place((row - 1) * 16 + y));
+        }
+      }
+      if (!background) continue;
+      let brightest = 0;
+      for (let y = top; y < bottom; ++y)
+        for (let x = place(left); x <= place(left + 7); ++x) brightest = Math.max(brightest, distance(at(x, y), background));
+      for (let x = 0; x < 8; ++x) {
+        let dots = 0;
+        for (let y = 0; y < 16; ++y) if (lit(column, row, x, y)) ++dots;
+        if (!dots) continue;
+        let ink = 0;
+        for (let y = top; y < bottom; ++y) ink += distance(at(place(left + x), y), background);
+        ++checked;
+        assert.ok(brightest > 0 && ink >= 0.4 * dotScale * dotScale * dots * brightest,
+          `cell (${column}, ${row}): the glyph's column ${x + 1} is lost ` +
+          `(ink ${(ink / brightest).toFixed(2)} for ${dots} dots)`);
+      }
+    }
+  }
+  assert.ok(checked > 1000, 'glyph columns checked: ' + checked);
+}
+
+test('a screenshot at a fractional scale keeps every column of a glyph', async (t) => {
+  for (const size of [{ width: 1000, height: 700 }, { width: 500, height: 420 }, { width: 390, height: 700 }]) {
+    await t.test(`${size.width} × ${size.height}`, async () => {
+      await openAt(size);
+      const lit = await litDots();
+      const box = await boxOf('#screen');
+      const width = await page.evaluate('document.getElementById("screen").width');
+      const scale = width / 640;
+      assert.ok(Math.abs(scale - Math.round(scale)) > 0.05, 'a fractional scale: ' + scale);
+      const { data } = await page.send('Page.captureScreenshot', {
+        format: 'png', clip: { x: box.left, y: box.top, width: box.width, height: box.height, scale: 1 },
+      });
+      assertColumnsKept(decodePng(Buffer.from(data, 'base64')), scale, lit);
+    });
+  }
+});
+
+test('two fingers zoom the page, one scrolls the text', async (t) => {
+  await t.test('a pinch on the screen zooms', async () => {
+    await openAt({ width: 390, height: 844, ratio: 3, mobile: true });
+    const [x, y] = await page.cellPoint(40, 12);
+    await page.send('Input.synthesizePinchGesture', { x, y, scaleFactor: 2, gestureSourceType: 'default' });
+    await page.waitFor('window.visualViewport.scale > 1.5');
+  });
+  await t.test('the page leaves a move of two fingers to the browser', async () => {
+    await openAt({ width: 390, height: 844, ratio: 3, mobile: true });
+    await page.evaluate(`window.moves = [];
+      document.addEventListener('touchmove', (e) => moves.push([e.touches.length, e.defaultPrevented]));`);
+    const [x, y0] = await page.cellPoint(40, 20), [, y1] = await page.cellPoint(40, 10);
+    const touch = (type, points) => page.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    for (const fingers of [[x], [x - 40, x + 40]]) {
+      await touch('touchStart', fingers.map((fx) => ({ x: fx, y: y0 })));
+      await touch('touchMove', fingers.map((fx) => ({ x: fx, y: y1 })));
+      await touch('touchEnd', []);
+    }
+    await page.idle();
+    assert.deepStrictEqual(await page.evaluate('moves'), [[1, true], [2, false]]);
+  });
+});

@@ -1,0 +1,152 @@
+// The screen's text for every reader: selection and copy, the browser's
+// find, the accessibility tree, the status row said politely, the key bar
+// reached with Tab.
+//   node text_test.js PAGE
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { browserForTests } = require('./browser.js');
+
+const [pagePath] = process.argv.slice(2);
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+
+const held = browserForTests(test);
+let browser, page, glyphs;
+test.beforeEach(() => {
+  ({ browser, page } = held);
+});
+
+// The 25 rows of the text buffer as Unicode text.
+async function screenRows() {
+  glyphs ??= await page.evaluate('JSON.parse(document.getElementById("selfdoc-glyphs").textContent)');
+  const cells = await page.cells();
+  const rows = [];
+  for (let row = 0; row < 25; ++row) {
+    let text = '';
+    for (let column = 0; column < 80; ++column) text += String.fromCodePoint(glyphs[cells[(row * 80 + column) * 2]]);
+    rows.push(text);
+  }
+  return rows;
+}
+
+async function openWith(names) {
+  await page.open(pageUrl);
+  for (const name of names) await page.press(name);
+}
+
+const collapsed = (text) => text.replace(/\s+/g, ' ').trim();
+
+test('the text layer holds the rows as shown, after every change', async (t) => {
+  for (const names of [[], ['pgdn', 'down'], ['f1'], ['f', 'l', 'i', 'n', 'k'], ['alt-0']]) {
+    await t.test(names.join(' ') || 'the first page', async () => {
+      await openWith(names);
+      const layer = await page.evaluate('[...document.querySelectorAll("#screen-text div")].map((d) => d.textContent)');
+      assert.deepStrictEqual(layer, await screenRows());
+    });
+  }
+});
+
+test('selection and copy give the rows\' text', async (t) => {
+  await t.test('select all of the screen', async () => {
+    await openWith(['pgdn']);
+    const selected = await page.evaluate(`(() => { getSelection().selectAllChildren(document.getElementById('screen-text'));
+      return getSelection().toString(); })()`);
+    assert.strictEqual(selected.replace(/\n$/, ''), (await screenRows()).join('\n'));
+  });
+  await t.test('a drag with the mouse over part of a row, and Ctrl-C', async () => {
+    await openWith([]);
+    await browser.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+    const rows = await screenRows();
+    const row = rows.findIndex((text, i) => i > 1 && i < 24 && /\w{4}.*\w{4}/.test(text)) + 1;
+    const first = rows[row - 1].search(/\w/) + 1, last = first + 11;
+    // A quarter into a cell: the selection's edge falls at the cell's left.
+    const [x0, y] = await page.cellPoint(first - 0.25, row), [x1] = await page.cellPoint(last + 0.75, row);
+    await page.mouse('mousePressed', x0, y);
+    await page.mouse('mouseMoved', (x0 + x1) / 2, y);
+    await page.mouse('mouseMoved', x1, y);
+    await page.mouse('mouseReleased', x1, y);
+    const expected = rows[row - 1].slice(first - 1, last);
+    assert.strictEqual(await page.evaluate('getSelection().toString()'), expected);
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'c', code: 'KeyC', modifiers: 2, windowsVirtualKeyCode: 67, commands: ['copy'] });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'c', code: 'KeyC', modifiers: 2, windowsVirtualKeyCode: 67 });
+    assert.strictEqual(await page.evaluate('navigator.clipboard.readText()'), expected);
+    // The drag followed no link and moved nothing.
+    await page.idle();
+    assert.deepStrictEqual(await screenRows(), rows);
+  });
+});
+
+test('the browser\'s find finds what the screen shows, and only that', async () => {
+  await openWith([]);
+  const firstPage = (await screenRows()).slice(1, 24).join(' ');
+  await page.press('end');
+  const lastPage = (await screenRows()).join(' ');
+  const word = firstPage.match(/[A-Za-z]{6,}/g).find((w) => !lastPage.toLowerCase().includes(w.toLowerCase()));
+  assert.ok(word, 'a word of the first page that the last does not show');
+  const find = (text) => page.evaluate(`(() => { getSelection().removeAllRanges(); return window.find(${JSON.stringify(text)}, false, false, true); })()`);
+  assert.strictEqual(await find(word), false, 'not on the last page');
+  await page.press('home');
+  assert.strictEqual(await find(word), true, 'on the first page');
+  assert.strictEqual(await page.evaluate('getSelection().anchorNode.parentElement.parentElement.id'), 'screen-text');
+});
+
+// Chromium only: the accessibility tree through the DevTools protocol.
+async function accessibleNodes() {
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  return nodes.filter((n) => !n.ignored);
+}
+const propertyOf = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+
+test('the accessibility tree holds the rows and no picture', async () => {
+  await openWith(['pgdn']);
+  await page.send('Accessibility.enable');
+  const nodes = await accessibleNodes();
+  const texts = nodes.filter((n) => n.role?.value === 'StaticText').map((n) => collapsed(n.name?.value || ''));
+  for (const row of await screenRows()) if (collapsed(row)) assert.ok(texts.includes(collapsed(row)), 'a row: ' + collapsed(row));
+  assert.ok(!nodes.some((n) => ['image', 'img', 'canvas'].includes(n.role?.value)), 'no image in the tree');
+  assert.ok(nodes.some((n) => n.role?.value === 'region' && n.name?.value === 'The document\'s screen'), 'the screen as a region');
+});
+
+test('the status row\'s prompts and messages are said politely', async (t) => {
+  const said = async () => {
+    const nodes = await accessibleNodes();
+    const live = nodes.find((n) => propertyOf(n, 'live') === 'polite' && n.role?.value !== 'StaticText');
+    assert.ok(live, 'a polite live region');
+    return nodes.filter((n) => n.parentId === live.nodeId || n.nodeId === live.nodeId).map((n) => n.name?.value || '').join('');
+  };
+  for (const c of [
+    { names: ['f'], says: 'Find:' },
+    { names: ['f', 'q', 'x', 'z', 'enter'], says: 'NOT FOUND' },
+    { names: ['p'], says: /Send to <P>rinter or <F>ile \? *$/ },
+  ]) {
+    await t.test(c.names.join(' '), async () => {
+      await openWith(c.names);
+      const text = await said();
+      if (typeof c.says === 'string') assert.strictEqual(collapsed(text), c.says);
+      else assert.match(collapsed(text), c.says);
+    });
+  }
+  await t.test('moving through the text says nothing', async () => {
+    await openWith(['f', 'q', 'x', 'z', 'enter']);
+    const before = await page.evaluate('document.getElementById("status-said").textContent');
+    await page.press('pgdn');
+    await page.press('down');
+    assert.strictEqual(await page.evaluate('document.getElementById("status-said").textContent'), before);
+  });
+});
+
+test('the key bar is reached with Tab and pressed with Enter', async () => {
+  await openWith(['f1']);
+  const help = await page.cells();
+  await openWith([]);
+  const tab = (type) => page.send('Input.dispatchKeyEvent', { type, key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9 });
+  await tab('keyDown');
+  await tab('keyUp');
+  assert.strictEqual(await page.evaluate('document.activeElement.textContent'), 'F1 Help');
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+  await page.idle();
+  assert.ok((await page.cells()).equals(help), 'the help box, as F1 shows it');
+});
