@@ -262,6 +262,11 @@ void OnBreak(void (*action)()) {
   Console.BreakAction = action;
 }
 
+void Idle() {
+  Registers regs;
+  Intr(0x28, regs);
+}
+
 void Delay(uint16_t milliseconds) {
   const uint32_t micro = static_cast<uint32_t>(milliseconds) * 1000u;
   Registers regs;
@@ -276,8 +281,7 @@ void Delay(uint16_t milliseconds) {
   uint32_t waited = 0;
   uint32_t last = TickCount();
   while (waited < wanted) {
-    Registers idle;
-    Intr(0x28, idle);
+    Idle();
     const uint32_t now = TickCount();
     // At midnight the count starts again from 0.
     waited += now >= last ? now - last : now + TicksPerDay - last;

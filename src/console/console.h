@@ -52,4 +52,7 @@ bool KeyPressed();
 uint8_t ReadKey();
 void OnBreak(void (*action)());
 
+// Gives the time of a wait to DOS's idle call, and to whoever hooks it.
+void Idle();
+
 void Delay(uint16_t milliseconds);

@@ -12,10 +12,7 @@ void StartCursor() {
 }
 
 uint8_t GetKey() {
-  while (!KeyPressed()) {
-    Registers regs;
-    Intr(0x28, regs);
-  }
+  while (!KeyPressed()) Idle();
   const uint8_t code = ReadKey();
   if (code != 0) {
     ExtendedKey = false;

@@ -322,6 +322,15 @@ bool ComMachine::VectorsAreDos(std::string& which) const {
   return true;
 }
 
+bool ComMachine::HandlersAreProgram() const {
+  for (const uint8_t vector : {uint8_t{0x23}, uint8_t{0x24}}) {
+    uint16_t entry[2] = {};
+    uc_mem_read(emu_->Uc, vector * 4u, entry, sizeof entry);
+    if (entry[1] != ProgramSegment) return false;
+  }
+  return true;
+}
+
 void ComMachine::EnterHandler(const Registers& regs) {
   const uint8_t vector = raise_.Vector;
   uint16_t entry[2] = {};
@@ -470,6 +479,12 @@ void ComMachine::DosService(Registers& regs) {
   const auto isDevice = [this](uint16_t handle) {
     return pc_.IsDevice(static_cast<FileHandle>(handle));
   };
+  const bool onFiles = regs.AH() == 0x3C || regs.AH() == 0x3D || regs.AH() == 0x3E ||
+                       regs.AH() == 0x40 || regs.AH() == 0x44;
+  if (onFiles && !HandlersAreProgram()) {
+    Stop("a call on files while DOS's own handlers of int 23h and 24h are in place");
+    return;
+  }
   std::ostringstream call;
   call << std::hex << int(regs.AH());
   const bool named = regs.AH() == 0x3C || regs.AH() == 0x3D;

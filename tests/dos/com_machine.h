@@ -3,7 +3,9 @@
 // here with the host's files in their place. Anything the program does that
 // a DOS machine would not expect of it (an interrupt, a function or a port
 // it has no business with, a write outside its segment and the screen, a
-// stack that comes close to its data) is a fault that ends the run.
+// stack that comes close to its data, a call on files while DOS's own
+// Ctrl-Break and critical-error handlers are in place, an end that does not
+// give them back) is a fault that ends the run.
 #pragma once
 
 #include <stdint.h>
@@ -113,6 +115,7 @@ class ComMachine {
   Registers ReadRegisters() const;
   void WriteRegisters(const Registers& regs);
   bool VectorsAreDos(std::string& which) const;
+  bool HandlersAreProgram() const;
   bool KnownBiosCall(uint8_t number, const Registers& regs) const;
   std::string NameAt(uint16_t segment, uint16_t offset);
   uint32_t Linear(uint16_t segment, uint16_t offset) const;
