@@ -45,7 +45,8 @@ DocumentFacts FactsOf(const std::vector<uint8_t>& text) {
   return facts;
 }
 
-void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& out) {
+void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& out,
+                   const char* wideAdvice) {
   const std::vector<uint8_t>& bytes = text.Bytes;
   if (bytes.empty()) {
     out.push_back(
@@ -83,7 +84,8 @@ void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& ou
     if (width > limit)
       out.push_back({origin(over), Severity::Warning,
                      "the line is " + std::to_string(width) + " columns wide and " +
-                         std::to_string(limit) + " fit beside the margin; the rest is cut off"});
+                         std::to_string(limit) + " fit beside the margin; the rest is cut off" +
+                         (wideAdvice != nullptr ? std::string("; ") + wideAdvice : "")});
     if (i >= bytes.size()) break;
     if (++lineEnds == MaxBodyLineEnds + 1)
       out.push_back({origin(i), Severity::Error,

@@ -28,4 +28,6 @@ struct DocumentFacts {
 
 DocumentFacts FactsOf(const std::vector<uint8_t>& text);
 
-void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& diagnostics);
+// `wideAdvice`, when given, is added to the warning about a line too wide.
+void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& diagnostics,
+                   const char* wideAdvice = nullptr);

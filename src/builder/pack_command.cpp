@@ -1,6 +1,9 @@
 #include "builder/pack_command.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -17,27 +20,42 @@
 
 namespace {
 
-constexpr std::string_view HelpText =
+// Every option the command takes, and how --help shows it.
+struct OptionSpec {
+  std::string_view Short, Long;
+  std::string_view Value;  // what it takes, empty for an on/off option
+  std::string_view Help;   // lines after the first are indented to match
+};
+
+constexpr OptionSpec OptionSpecs[] = {
+    {"-o", "--output", "FILE", "the program to write (with --extract: the source)"},
+    {"", "--check", "", "check SOURCE and report, build nothing"},
+    {"", "--run", "", "build into a temporary file and show it at once"},
+    {"", "--extract", "", "print the source of a built program"},
+    {"", "--plain", "", "SOURCE is a text file to show as it is: no markup"},
+    {"", "--wrap", "", "with --plain: wrap long lines at word boundaries"},
+    {"", "--title", "TEXT", "with --plain: the title line (default: the file name)"},
+    {"", "--allow", "WHAT",
+     "with --plain: what the reader may print to:\n"
+     "none (the default), printer, or file (printer or file)"},
+    {"", "--stub", "FILE", "copy this viewer instead of the installed one"},
+    {"", "--target", "T", "host (the default), dos or web: which installed viewer"},
+    {"-q", "--quiet", "", "no summary line"},
+    {"-h", "--help", "", "show this help and exit"},
+    {"", "--version", "", "show the version and exit"},
+};
+
+constexpr std::string_view HelpHead =
     R"(Usage: selfdoc-pack [OPTION]... SOURCE -o PROGRAM
   or:  selfdoc-pack --check [OPTION]... SOURCE
   or:  selfdoc-pack --run [OPTION]... SOURCE [COLOUR]
   or:  selfdoc-pack --extract PROGRAM [-o SOURCE]
 Build a program that shows the document SOURCE full-screen: a copy of the
-selfdoc viewer with the document inside it.
+selfdoc viewer with the document inside it. SOURCE - reads standard input.
 
-  -o, --output FILE   the program to write (with --extract: the source)
-      --check         check SOURCE and report, build nothing
-      --run           build into a temporary file and show it at once
-      --extract       print the source of a built program
-      --plain         SOURCE is a text file to show as it is: no markup
-      --title TEXT    with --plain: the title line (default: the file name)
-      --allow WHAT    with --plain: what the reader may print to:
-                      none (the default), printer, or file (printer or file)
-      --stub FILE     copy this viewer instead of the installed one
-      --target T      host (the default), dos or web: which installed viewer
-  -q, --quiet         no summary line
-  -h, --help          show this help and exit
+)";
 
+constexpr std::string_view HelpTail = R"(
 A source is UTF-8 text; "{" opens markup and "{{" writes a brace:
   {title f}TEXT  first line: the title; f printer or file, p printer, # none
   {b}..{/b}  {u}..{/u}  {i}..{/i}   bold, underline, italic
@@ -48,12 +66,34 @@ Exit status: 0 done, 1 the document has errors, 2 wrong usage or a file that
 cannot be read or written. See selfdoc-pack(1).
 )";
 
+std::string HelpText() {
+  constexpr size_t HelpColumn = 22;
+  std::string text(HelpHead);
+  for (const OptionSpec& spec : OptionSpecs) {
+    std::string line = spec.Short.empty() ? "      " : "  " + std::string(spec.Short) + ", ";
+    line += spec.Long;
+    if (!spec.Value.empty()) line += " " + std::string(spec.Value);
+    line.resize(std::max(line.size() + 1, HelpColumn), ' ');
+    for (const char c : spec.Help)
+      line += c == '\n' ? "\n" + std::string(HelpColumn, ' ') : std::string(1, c);
+    text += line + "\n";
+  }
+  return text + std::string(HelpTail);
+}
+
+const OptionSpec* SpecOf(const std::string& arg) {
+  for (const OptionSpec& spec : OptionSpecs)
+    if (arg == spec.Short || arg == spec.Long) return &spec;
+  return nullptr;
+}
+
 enum class Mode { Build, Check, Extract, Run };
 
 struct Options {
   Mode Action = Mode::Build;
   int Actions = 0;
   bool Plain = false;
+  bool Wrap = false;
   std::optional<std::string> Title;
   std::optional<uint8_t> Flag;
   std::string Stub;
@@ -67,6 +107,9 @@ struct UsageError {
   std::string Message;
 };
 
+// The operand that names standard input instead of a file.
+constexpr std::string_view StandardInput = "-";
+
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -78,62 +121,72 @@ uint8_t FlagOf(const std::string& word) {
   throw UsageError{"--allow takes none, printer or file, not \"" + word + "\""};
 }
 
-Options ParseOptions(const std::vector<std::string>& args, std::ostream& out, bool& helped) {
-  Options o;
+// Parses the arguments; false when --help or --version has answered.
+bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Options& o) {
   const auto setAction = [&o](Mode m) {
     o.Action = m;
     ++o.Actions;
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    if (arg == "--") {
+      o.Operands.insert(o.Operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    }
+    if (arg.size() < 2 || arg[0] != '-') {
+      o.Operands.push_back(arg);
+      continue;
+    }
     std::optional<std::string> inlineValue;
     if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
       inlineValue = arg.substr(arg.find('=') + 1);
       arg.resize(arg.find('='));
     }
-    const auto value = [&]() -> std::string {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
-      return args[++i];
-    };
-    if (arg == "-h" || arg == "--help") {
-      out << HelpText;
-      helped = true;
-      return o;
-    } else if (arg == "-o" || arg == "--output") {
-      o.Output = value();
-    } else if (arg == "--check") {
+    const OptionSpec* spec = SpecOf(arg);
+    if (spec == nullptr) throw UsageError{"unknown option " + arg};
+    if (spec->Value.empty() && inlineValue)
+      throw UsageError{arg + " takes no value; leave out \"=" + *inlineValue + "\""};
+    std::string value;
+    if (!spec->Value.empty()) {
+      if (!inlineValue && i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+      value = inlineValue ? *inlineValue : args[++i];
+    }
+    if (spec->Long == "--help") {
+      out << HelpText();
+      return false;
+    } else if (spec->Long == "--version") {
+      out << "selfdoc-pack " << SELFDOC_VERSION << '\n';
+      return false;
+    } else if (spec->Long == "--output") {
+      o.Output = value;
+    } else if (spec->Long == "--check") {
       setAction(Mode::Check);
-    } else if (arg == "--run") {
+    } else if (spec->Long == "--run") {
       setAction(Mode::Run);
-    } else if (arg == "--extract") {
+    } else if (spec->Long == "--extract") {
       setAction(Mode::Extract);
-    } else if (arg == "--plain") {
+    } else if (spec->Long == "--plain") {
       o.Plain = true;
-    } else if (arg == "--title") {
-      o.Title = value();
-    } else if (arg == "--allow") {
-      o.Flag = FlagOf(value());
-    } else if (arg == "--stub") {
-      o.Stub = value();
-    } else if (arg == "--target") {
-      o.Target = value();
-    } else if (arg == "-q" || arg == "--quiet") {
+    } else if (spec->Long == "--wrap") {
+      o.Wrap = true;
+    } else if (spec->Long == "--title") {
+      o.Title = value;
+    } else if (spec->Long == "--allow") {
+      o.Flag = FlagOf(value);
+    } else if (spec->Long == "--stub") {
+      o.Stub = value;
+    } else if (spec->Long == "--target") {
+      o.Target = value;
+    } else if (spec->Long == "--quiet") {
       o.Quiet = true;
-    } else if (arg == "--") {
-      o.Operands.insert(o.Operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-      break;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option " + arg};
-    } else {
-      o.Operands.push_back(arg);
     }
   }
   if (o.Actions > 1) throw UsageError{"--check, --run and --extract exclude each other"};
   if (o.Target != "host" && o.Target != "dos" && o.Target != "web")
     throw UsageError{"--target takes host, dos or web, not \"" + o.Target + "\""};
-  if ((o.Title || o.Flag) && !o.Plain)
-    throw UsageError{"--title and --allow go with --plain; a source sets them with {title}"};
+  if ((o.Title || o.Flag || o.Wrap) && !o.Plain)
+    throw UsageError{
+        "--title, --allow and --wrap go with --plain; a source sets its title with {title}"};
   const bool needsOne = o.Action != Mode::Run;
   if (o.Operands.empty() || (needsOne && o.Operands.size() > 1))
     throw UsageError{o.Action == Mode::Extract ? "give one PROGRAM" : "give one SOURCE"};
@@ -143,24 +196,38 @@ Options ParseOptions(const std::vector<std::string>& args, std::ostream& out, bo
     throw UsageError{"-o has no use with --check or --run"};
   if (o.Action == Mode::Extract && (o.Plain || !o.Stub.empty()))
     throw UsageError{"--extract takes a built program and nothing else"};
-  return o;
+  if (o.Action == Mode::Extract && o.Operands[0] == StandardInput)
+    throw UsageError{"--extract reads a program from a file, not from standard input"};
+  return true;
 }
 
 class Packer {
  public:
-  Packer(const Options& options, const PackPlaces& places, std::ostream& out, std::ostream& err)
-      : o_(options), places_(places), out_(out), err_(err) {}
+  Packer(const Options& options, const PackPlaces& places, std::istream& in, std::ostream& out,
+         std::ostream& err)
+      : o_(options), places_(places), in_(in), out_(out), err_(err) {}
 
   int Run() {
     if (o_.Action == Mode::Extract) return Extract();
-    const std::string& source = o_.Operands[0];
+    const bool piped = o_.Operands[0] == StandardInput;
+    // Named as the compilers name a source they read from a pipe.
+    const std::string source = piped ? "<stdin>" : o_.Operands[0];
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!ReadWholeFile(source, bytes, problem)) return FileError("cannot read " + source, problem);
+    if (piped) {
+      bytes.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
+      if (in_.bad()) return FileError("cannot read standard input", "read error");
+    } else if (!ReadWholeFile(source, bytes, problem)) {
+      return FileError("cannot read " + source, problem);
+    }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const CompiledDocument doc =
-        o_.Plain ? CompilePlain(text, {o_.Title.value_or(BaseName(source)), o_.Flag.value_or('#')})
-                 : CompileMarkup(text);
+    // A piped text has no file name to be its title; the program's is next best.
+    const std::string title = o_.Title.value_or(!piped      ? BaseName(source)
+                                                : o_.Output ? BaseName(*o_.Output)
+                                                            : "standard input");
+    const CompiledDocument doc = o_.Plain
+                                     ? CompilePlain(text, {title, o_.Flag.value_or('#'), o_.Wrap})
+                                     : CompileMarkup(text);
     PrintDiagnostics(err_, source, doc.Messages);
     if (doc.HasErrors()) return PackDocumentErrors;
     if (o_.Action == Mode::Check) {
@@ -233,7 +300,7 @@ class Packer {
     if (!FindStub(stub)) return PackUsageOrFiles;
     if (o_.Output && SameFile(*o_.Output, stub))
       return FileError(*o_.Output + " is the viewer being copied; write the program elsewhere", "");
-    if (o_.Output && SameFile(*o_.Output, o_.Operands[0]))
+    if (o_.Output && o_.Operands[0] != StandardInput && SameFile(*o_.Output, o_.Operands[0]))
       return FileError(*o_.Output + " is the source; write the program elsewhere", "");
     if (!ReadWholeFile(stub, program, problem) || !PermissionsOf(stub, mode, problem))
       return FileError("cannot read the viewer " + stub, problem);
@@ -263,11 +330,13 @@ class Packer {
     std::vector<uint8_t> program;
     mode_t mode = 0;
     if (const int code = Assemble(doc, program, mode)) return code;
-    std::string name = BaseName(o_.Operands[0]);
+    const bool piped = o_.Operands[0] == StandardInput;
+    std::string name = piped ? "stdin" : BaseName(o_.Operands[0]);
     if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
     std::string problem;
-    const int status =
-        RunPreview(name, program, mode, {o_.Operands.begin() + 1, o_.Operands.end()}, problem);
+    // The source came down standard input, so the keys must come from the terminal.
+    const int status = RunPreview(name, program, mode, {o_.Operands.begin() + 1, o_.Operands.end()},
+                                  piped, problem);
     if (status < 0) return FileError("cannot preview", problem);
     return status;
   }
@@ -299,22 +368,26 @@ class Packer {
 
   const Options& o_;
   const PackPlaces& places_;
+  std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
 };
 
 }  // namespace
 
-int RunPackCommand(const std::vector<std::string>& args, const PackPlaces& places,
+int RunPackCommand(const std::vector<std::string>& args, const PackPlaces& places, std::istream& in,
                    std::ostream& out, std::ostream& err) {
   Options options;
   try {
-    bool helped = false;
-    options = ParseOptions(args, out, helped);
-    if (helped) return PackDone;
+    if (!ParseOptions(args, out, options)) return PackDone;
   } catch (const UsageError& e) {
     err << "selfdoc-pack: " << e.Message << "\nTry 'selfdoc-pack --help'.\n";
     return PackUsageOrFiles;
   }
-  return Packer(options, places, out, err).Run();
+  return Packer(options, places, in, out, err).Run();
+}
+
+int RunPackCommand(const std::vector<std::string>& args, const PackPlaces& places,
+                   std::ostream& out, std::ostream& err) {
+  return RunPackCommand(args, places, std::cin, out, err);
 }

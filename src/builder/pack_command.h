@@ -18,5 +18,8 @@ constexpr int PackDone = 0;
 constexpr int PackDocumentErrors = 1;
 constexpr int PackUsageOrFiles = 2;
 
+// The SOURCE "-" is read from `in`; the form without it reads std::cin.
+int RunPackCommand(const std::vector<std::string>& args, const PackPlaces& places, std::istream& in,
+                   std::ostream& out, std::ostream& err);
 int RunPackCommand(const std::vector<std::string>& args, const PackPlaces& places,
                    std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 #include "builder/preview.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -54,7 +55,7 @@ int WaitFor(pid_t child) {
 }  // namespace
 
 int RunPreview(const std::string& name, const std::vector<uint8_t>& program, mode_t mode,
-               const std::vector<std::string>& args, std::string& problem) {
+               const std::vector<std::string>& args, bool keysFromTerminal, std::string& problem) {
   const char* tmp = getenv("TMPDIR");
   std::string folder =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/selfdoc-preview.XXXXXX";
@@ -76,6 +77,11 @@ int RunPreview(const std::string& name, const std::vector<uint8_t>& program, mod
     const pid_t child = fork();
     if (child == 0) {
       sigprocmask(SIG_SETMASK, &kept, nullptr);
+      if (keysFromTerminal) {
+        // Without a terminal the program says so itself.
+        const int terminal = open("/dev/tty", O_RDONLY | O_CLOEXEC);
+        if (terminal >= 0) dup2(terminal, STDIN_FILENO);
+      }
       execv(path.c_str(), argv.data());
       std::fprintf(stderr, "selfdoc-pack: cannot run %s: %s\n", path.c_str(), strerror(errno));
       _exit(127);

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "builder/builder_testing.h"
@@ -30,11 +32,12 @@ class PackCommand : public testing::Test {
     places_.InstalledData = "/nonexistent/share";
   }
 
-  int Run(std::vector<std::string> args) {
+  int Run(std::vector<std::string> args, const std::string& input = "") {
     for (std::string& a : args)
       if (a.rfind("@", 0) == 0) a = folder_.File(a.substr(1));
+    std::istringstream in(input);
     std::ostringstream out, err;
-    const int code = RunPackCommand(args, places_, out, err);
+    const int code = RunPackCommand(args, places_, in, out, err);
     out_ = out.str();
     err_ = err.str();
     return code;
@@ -111,7 +114,14 @@ TEST_F(PackCommand, UsageErrorsAndUnreadableFiles) {
       {{"--frobnicate", "@good.sdoc"}, "selfdoc-pack: unknown option --frobnicate"},
       {{"@good.sdoc", "-o"}, "selfdoc-pack: -o needs a value"},
       {{"--check", "--extract", "@good.sdoc"}, "selfdoc-pack: --check, --run and --extract"},
-      {{"--title", "T", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --title and --allow go with"},
+      {{"--title", "T", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --title, --allow and --wrap go"},
+      {{"--wrap", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --title, --allow and --wrap go"},
+      {{"--plain=no", "@good.sdoc", "-o", "@x"},
+       "selfdoc-pack: --plain takes no value; leave out \"=no\"\nTry 'selfdoc-pack --help'.\n"},
+      {{"--quiet=0", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --quiet takes no value"},
+      {{"--check=", "@good.sdoc"}, "selfdoc-pack: --check takes no value"},
+      {{"--help=all"}, "selfdoc-pack: --help takes no value"},
+      {{"--extract", "-"}, "selfdoc-pack: --extract reads a program from a file"},
       {{"--plain", "--allow", "all", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --allow takes"},
       {{"--target", "amiga", "@good.sdoc", "-o", "@x"},
        "selfdoc-pack: --target takes host, dos or web"},
@@ -211,6 +221,66 @@ TEST_F(PackCommand, HelpNamesEveryMode) {
   for (const char* word : {"--check", "--run", "--extract", "--plain", "--stub", "--target",
                            "{title f}", "{link 3 name}", "{xHH}", "Exit status"})
     EXPECT_NE(out_.find(word), std::string::npos) << word;
+}
+
+// The long options of a text: "--name" as --help writes them, "\-\-name" as
+// the manual does.
+std::set<std::string> LongOptions(const std::string& text, const std::string& dashes) {
+  std::set<std::string> found;
+  for (size_t at = text.find(dashes); at != std::string::npos; at = text.find(dashes, at + 1)) {
+    size_t end = at + dashes.size();
+    while (end < text.size() && (islower(static_cast<unsigned char>(text[end])) != 0)) ++end;
+    if (end > at + dashes.size())
+      found.insert("--" + text.substr(at + dashes.size(), end - at - dashes.size()));
+  }
+  return found;
+}
+
+// Every option --help lists is one the command takes, and the manual
+// describes the same ones.
+TEST_F(PackCommand, HelpListsEveryOptionTheManualDescribes) {
+  ASSERT_EQ(Run({"--help"}), 0);
+  std::string options;
+  std::istringstream help(out_);
+  for (std::string line; std::getline(help, line);)
+    if (line.rfind("  -", 0) == 0 || line.rfind("      --", 0) == 0) options += line + "\n";
+  const std::set<std::string> listed = LongOptions(options, "--");
+  std::ifstream manual(SELFDOC_PACK_MANUAL);
+  std::stringstream page;
+  page << manual.rdbuf();
+  const std::string text = page.str();
+  const size_t from = text.find(".SH OPTIONS"), to = text.find(".SH", from + 1);
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(listed, LongOptions(text.substr(from, to - from), "\\-\\-"));
+  for (const std::string& option : listed) {
+    SCOPED_TRACE(option);
+    Run({option});
+    EXPECT_EQ(err_.find("unknown option"), std::string::npos) << err_;
+  }
+}
+
+TEST_F(PackCommand, VersionIsTheProjects) {
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(out_, "selfdoc-pack " SELFDOC_PROJECT_VERSION "\n");
+}
+
+// "-" is standard input; a plain text from a pipe is titled after the
+// program, having no file name of its own.
+TEST_F(PackCommand, ReadsTheSourceFromStandardInput) {
+  ASSERT_EQ(Run({"-q", "--plain", "-", "-o", "@sort"}, "Sort \xE2\x80\x94 lines\n"), 0) << err_;
+  EXPECT_EQ(PackedText("sort"), "#sort\rSort -- lines\r");
+  EXPECT_EQ(err_,
+            "<stdin>:1:6: warning: U+2014 (\xE2\x80\x94) has no code page 437 byte; written as -- "
+            "here and after\n");
+  ASSERT_EQ(Run({"-", "-o", "@notes"}, GoodSource), 0) << err_;
+  EXPECT_EQ(PackedText("notes"),
+            "fNotes\r1\x0f"
+            "2 to the end\rThe end\r");
+  EXPECT_EQ(Run({"--check", "-"}, "Fine\n{link 1 nowhere}\n"), 1);
+  EXPECT_EQ(err_,
+            "<stdin>:2:1: error: no anchor \"nowhere\"; write {#nowhere} on the line it names\n");
+  EXPECT_EQ(Run({"--check", "--plain", "--", "-"}, "x\n"), 0) << err_;
+  EXPECT_EQ(out_, "<stdin>: 1 line, 18 of 10000 bytes, no menu picks\n");
 }
 
 }  // namespace

@@ -87,4 +87,37 @@ TEST(PackedProgram, PreviewStoppedFromOutsideCleansUp) {
   }
 }
 
+// A man page rendered to text, piped in as `man tally | selfdoc-pack
+// --plain --run -` would: the overstrikes show as emphasis, the characters
+// the code page lacks as its own, and the keys still come from the terminal.
+TEST(PackedProgram, PreviewsAManPageFromAPipe) {
+  ScratchFolder temp;
+  PtySession terminal;
+  terminal.Start("/bin/sh",
+                 {"-c", std::string("cat ") + SELFDOC_MAN_FIXTURE + " | " + SELFDOC_PACK +
+                            " --run --plain --stub " + SELFDOC_VIEWER + " -"},
+                 {"TMPDIR=" + temp.Path()});
+  const auto shows = [&] {
+    return terminal.RowText(1) == "standard input" && terminal.RowText(4) == "NAME" &&
+           terminal.RowText(5) == "       tally - count the words of text files" &&
+           terminal.RowText(17) == "              pad       the counts      to N columns" &&
+           terminal.RowText(20) == "       Copyright (C) 2026 the tally authors.";
+  };
+  ASSERT_TRUE(terminal.WaitUntil(shows, WaitMs))
+      << "row 1: " << terminal.RowText(1) << "\nrow 5: " << terminal.RowText(5)
+      << "\nrow 17: " << terminal.RowText(17);
+  const auto sameColour = [&](int column, int row, int otherColumn, int otherRow) {
+    VTermScreenCell a = terminal.CellAt(column, row), b = terminal.CellAt(otherColumn, otherRow);
+    return vterm_color_is_equal(&a.fg, &b.fg) != 0;
+  };
+  // Bold "NAME" and underlined "OPTION" in the emphasis colour, the words
+  // around them not.
+  EXPECT_FALSE(sameColour(1, 4, 1, 2));
+  EXPECT_TRUE(sameColour(1, 4, 18, 8));
+  EXPECT_TRUE(sameColour(8, 5, 1, 2));
+  EXPECT_TRUE(sameColour(14, 8, 1, 2)) << "the [ before OPTION";
+  ExpectEndsWithEsc(terminal);
+  EXPECT_TRUE(temp.Names().empty()) << "the preview was not removed";
+}
+
 }  // namespace
