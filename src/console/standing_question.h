@@ -16,6 +16,11 @@ struct StandingQuestion {
 
 extern StandingQuestion Question;
 
+// Whether a BIOS key word answers the question that stands. The questions
+// read plain codes, upper-cased: a two-byte key counts as its second code,
+// so the Down arrow (scan code 80) answers as P.
+bool QuestionTakesKey(uint16_t keyWord);
+
 // The question stands while this lives; it is answered when this ends.
 class Asking {
  public:

@@ -117,9 +117,21 @@ constexpr KeyAction KeyTable[] = {
     {true, 82, ToggleInsert},
 };
 
+const KeyAction* ActionOf(bool extended, uint8_t code) {
+  for (const KeyAction& action : KeyTable)
+    if (action.Extended == extended && action.Code == code) return &action;
+  return nullptr;
+}
+
 constexpr uint8_t EnterKey = 13;
 
 }  // namespace
+
+bool FieldTakesKey(uint16_t keyWord) {
+  const uint8_t ch = static_cast<uint8_t>(keyWord & 0xFF);
+  if (ch != 0 && (ch == EnterKey || ch == EscKey || IsFieldChar(ch))) return true;
+  return ActionOf(ch == 0, ch != 0 ? ch : static_cast<uint8_t>(keyWord >> 8)) != nullptr;
+}
 
 ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint8_t maxLength,
                           uint16_t& accepted) {
@@ -149,12 +161,8 @@ ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint
     if (plain && (key == EnterKey || key == EscKey)) break;
     if (plain && IsFieldChar(key)) {
       TypeChar(field, key);
-    } else {
-      for (const KeyAction& action : KeyTable)
-        if (action.Extended == ExtendedKey && action.Code == key) {
-          action.Act(field);
-          break;
-        }
+    } else if (const KeyAction* action = ActionOf(ExtendedKey, key)) {
+      action->Act(field);
     }
     PlaceCursor(field);
   }

@@ -10,3 +10,8 @@
 // InitialText).
 ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint8_t maxLength,
                           uint16_t& accepted);
+
+// Whether the field acts on a BIOS key word, read as GetKey reads it (a
+// word without a character is its scan code): a character it takes, Enter,
+// Esc or an editing key.
+bool FieldTakesKey(uint16_t keyWord);

@@ -216,4 +216,19 @@ TEST(EditLine, EndsWithTheCursorHiddenAndTheNormalColour) {
   }
 }
 
+// The keys a platform hands the field rather than keeping them: the ones
+// its table acts on, by BIOS key word.
+TEST(LineEditor, TakesTheKeysOfItsTable) {
+  const struct {
+    uint16_t Word;
+    bool Taken;
+  } cases[] = {
+      {0x1E61, true},  {0x2B7D, true},  {0x3920, true},  {0x1C0D, true},  {0x011B, true},
+      {0x0E08, true},  {0x2308, true},  {0x4B00, true},  {0x4D00, true},  {0x4700, true},
+      {0x4F00, true},  {0x5300, true},  {0x5200, true},  {0x297E, false}, {0x0F09, false},
+      {0x5000, false}, {0x2000, false}, {0x9B00, false}, {0x0082, false}, {0x3B00, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FieldTakesKey(c.Word), c.Taken) << std::hex << c.Word;
+}
+
 }  // namespace

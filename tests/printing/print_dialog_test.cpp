@@ -2,6 +2,7 @@
 // accept, and every way out before a job starts.
 #include <gtest/gtest.h>
 
+#include "console/standing_question.h"
 #include "printing/print_fixture.h"
 #include "support/byte_match.h"
 #include "support/screen_match.h"
@@ -275,6 +276,21 @@ TEST(PrintDialog, FileTargetDoesNotAskThePrinter) {
   EXPECT_EQ(run.Start(), -1);
   EXPECT_EQ(run.run.PC().Bells(), 0);
   EXPECT_EQ(ReadFile(run.dir.Path("out")), "text\r\n");
+}
+
+// A question's keys by BIOS key word: its answers in either case, and a
+// two-byte key by its second code, as the questions read it.
+TEST(PrintDialog, AQuestionTakesItsAnswersOnly) {
+  {
+    const Asking target('P', 'F', 27);
+    for (const uint16_t word : {0x1970, 0x1950, 0x2166, 0x011B, 0x5000})
+      EXPECT_TRUE(QuestionTakesKey(word)) << std::hex << word;
+    for (const uint16_t word : {0x1F73, 0x1C0D, 0x4800, 0x9B00})
+      EXPECT_FALSE(QuestionTakesKey(word)) << std::hex << word;
+  }
+  const Asking yesNo('Y', 'N');
+  EXPECT_TRUE(QuestionTakesKey(0x1579));
+  EXPECT_FALSE(QuestionTakesKey(0x011B));
 }
 
 }  // namespace

@@ -249,3 +249,58 @@ test('the text cursor stays lit for a reader who asks for less motion', async (t
     });
   }
 });
+
+// A key as the keyboard sends it; Modifiers: Alt 1, Ctrl 2, Shift 8.
+async function typeKey(key, code, { modifiers = 0, text } = {}) {
+  const keyCode = { ArrowLeft: 37, ArrowRight: 39, Home: 36, Tab: 9 }[key] ||
+    (/^Key[A-Z]$/.test(code) ? code.charCodeAt(3) : 0);
+  await page.send('Input.dispatchKeyEvent', {
+    type: text ? 'keyDown' : 'rawKeyDown', key, code, modifiers, text, windowsVirtualKeyCode: keyCode,
+  });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, modifiers, windowsVirtualKeyCode: keyCode });
+}
+
+test('a character drawn at a control code\'s place is no key', async (t) => {
+  await t.test('the arrow of AltGr-Z does not close the document', async () => {
+    await openPage();
+    await typeKey('←', 'KeyZ', { text: '←' });
+    await page.press('down');
+    assertSameScreen(await page.cells(), hostRun(['down']), 'still open, a line down');
+  });
+  await t.test('the note and the box are neither Enter nor Backspace in a field', async () => {
+    await openPage();
+    await pressAll(['f', 'x']);
+    await typeKey('◘', 'KeyN', { text: '◘' });
+    await typeKey('♪', 'KeyM', { text: '♪' });
+    await pressAll(['y']);
+    assertSameScreen(await page.cells(), hostRun(['f', 'x', 'y']), 'the field holds xy');
+  });
+});
+
+test('the browser keeps the keys the program does not act on where it stands', async () => {
+  await openPage();
+  await page.evaluate(`(() => {
+    window.kept = [];
+    window.addEventListener('keydown', (e) => window.kept.push(!e.defaultPrevented));
+    return true; })()`);
+  const Alt = 1, Ctrl = 2, Shift = 8;
+  const states = [
+    { name: 'reading', before: [], keys: [
+      ['ArrowLeft', 'ArrowLeft', Alt, true], ['ArrowRight', 'ArrowRight', Alt, true],
+      ['Home', 'Home', Alt, true], ['Tab', 'Tab', Shift, true], ['x', 'KeyX', Alt, true],
+      ['h', 'KeyH', Ctrl, true], ['x', 'KeyX', 0, false], ['d', 'KeyD', Alt, false]] },
+    { name: 'a field', before: ['f'], keys: [
+      ['x', 'KeyX', 0, false], ['h', 'KeyH', Ctrl, false], ['ArrowLeft', 'ArrowLeft', Alt, true],
+      ['Home', 'Home', 0, false], ['d', 'KeyD', Alt, true]] },
+    { name: 'a question', before: ['esc', 'p'], keys: [
+      ['ArrowLeft', 'ArrowLeft', Alt, true], ['x', 'KeyX', Alt, true], ['x', 'KeyX', 0, false]] },
+  ];
+  for (const { name, before, keys } of states) {
+    await pressAll(before);
+    for (const [key, code, modifiers, kept] of keys) {
+      await page.evaluate('window.kept.length = 0');
+      await typeKey(key, code, { modifiers });
+      assert.deepStrictEqual(await page.evaluate('window.kept'), [kept], `${name}: ${key} ${modifiers}`);
+    }
+  }
+});

@@ -11,6 +11,8 @@ const { keyWordOfEvent, keyWordOfName, browserKeeps } = require('../../src/web/p
 const glyphs = Array.from({ length: 256 }, (_, b) => b);
 glyphs[0x82] = 0xe9;  // é
 glyphs[0x20] = 0x20;
+// Drawn at control codes' places: Esc, CR, Backspace, and DEL.
+Object.assign(glyphs, { 0x1b: 0x2190, 0x0d: 0x266a, 0x08: 0x25d8, 0x7f: 0x2302 });
 
 const event = (key, code, mods = {}) => ({ key, code, altKey: false, ctrlKey: false, shiftKey: false, ...mods });
 
@@ -48,6 +50,12 @@ test('key events', () => {
     [event('Shift', 'ShiftLeft', { shiftKey: true }), -1],
     [event('€', 'KeyE'), -1],
     [event('Dead', 'Quote'), -1],
+    // Characters are not keys, whatever the code page draws at a control
+    // code (AltGr-Z gives the arrow on a German layout).
+    [event('←', 'KeyY'), -1],
+    [event('♪', 'KeyM'), -1],
+    [event('◘', 'KeyN'), -1],
+    [event('⌂', 'KeyH'), -1],
   ];
   for (const [e, word] of cases)
     assert.strictEqual(keyWordOfEvent(e, glyphs), word, `${e.key} ${e.code} ${JSON.stringify(e)}`);
@@ -58,7 +66,7 @@ test('key names', () => {
     ['down', 0x5000], ['pgdn', 0x5100], ['PgUp', 0x4900], ['f1', 0x3b00], ['shift-f5', 0x5800],
     ['alt-0', 0x8100], ['alt-9', 0x8000], ['alt-d', 0x2000], ['esc', 0x011b], ['enter', 0x1c0d],
     ['f', 0x2166], ['R', 0x1352], ['7', 0x0837], ['ctrl-pgdn', 0x7600],
-    ['nokey', -1], ['alt-', -1], ['f13', -1], ['', -1],
+    ['nokey', -1], ['alt-', -1], ['f13', -1], ['', -1], ['←', -1], ['♪', -1], ['backspace', 0x0e08],
   ];
   for (const [name, word] of cases) assert.strictEqual(keyWordOfName(name, glyphs), word, name);
 });
@@ -82,10 +90,22 @@ test('keys the browser keeps', () => {
     [event('PageUp', 'PageUp', { ctrlKey: true }), false],
     [event('Escape', 'Escape'), false],
     [event('f', 'KeyF'), false],
-    [event('h', 'KeyH', { ctrlKey: true }), false],
+    // Modified keys it has no use for: back, forward, Alt-Home, Alt-X.
+    [event('ArrowLeft', 'ArrowLeft', { altKey: true }), true],
+    [event('ArrowRight', 'ArrowRight', { altKey: true }), true],
+    [event('Home', 'Home', { altKey: true }), true],
+    [event('x', 'KeyX', { altKey: true }), true],
+    [event('h', 'KeyH', { ctrlKey: true }), true],
+    // Typed characters are the program's, AltGr's (Ctrl and Alt) too.
+    [event('x', 'KeyX'), false],
+    [event('X', 'KeyX', { shiftKey: true }), false],
+    [event('@', 'KeyQ', { ctrlKey: true, altKey: true }), false],
   ];
-  // The program answers which words the viewer acts on; F1 is the only
-  // function key it uses alone.
-  const actsOn = (word) => word === 0x3b00;
+  // The program answers which words it acts on where it stands: here the
+  // viewer's, of the words in these cases.
+  const viewer = [0x3b00, 0x5600, 0x2000, 0x7800, 0x8400];
+  const actsOn = (word) => viewer.includes(word);
   for (const [e, kept] of cases) assert.strictEqual(browserKeeps(e, actsOn), kept, `${e.key} ${JSON.stringify(e)}`);
+  // In a field Ctrl-H is Backspace.
+  assert.strictEqual(browserKeeps(event('h', 'KeyH', { ctrlKey: true }), (word) => (word & 0xff) === 8), false);
 });

@@ -29,12 +29,14 @@ function SelfdocKeysOf(pc) {
     return pc.altOfAscii[ch.charCodeAt(0)] || -1;
   }
 
-  // The code page's byte for a character, or -1.
+  // The code page's byte for a character, or -1. Only keys make control
+  // codes: a character drawn at a control code's place (the arrow of Esc,
+  // the note of CR) is one the keyboard cannot type.
   function byteOfChar(ch, glyphs) {
     const cp = ch.codePointAt(0);
     if (cp >= 0x20 && cp < 0x7f) return cp;
     if (!glyphs) return -1;
-    for (let b = 1; b < 256; ++b) if (b !== 0x20 && glyphs[b] === cp) return b;
+    for (let b = 0x80; b < 256; ++b) if (glyphs[b] === cp) return b;
     return -1;
   }
 
@@ -62,18 +64,24 @@ function SelfdocKeysOf(pc) {
     return byte < 0x80 ? asciiWord(key) : byte;
   }
 
-  // Keys the viewer never acts on stay the browser's: its shortcuts (Ctrl or
-  // Meta with a letter, but Ctrl-H, the PC's backspace in a field), function
-  // keys on their own that the viewer does not use (actsOn: whether the
-  // viewer acts on a key word), and Tab, which moves the focus for those who
-  // use no mouse.
+  // Keys the program does not act on stay the browser's: its shortcuts
+  // (Ctrl or Meta with a letter, but Ctrl-H, the PC's backspace in a
+  // field), Tab, which moves the focus for those who use no mouse, and
+  // every function key or modified key that the program does not act on
+  // where it stands (actsOn: whether it acts on a key word). Typed
+  // characters, AltGr's too, and the plain keys are the program's.
   function browserKeeps(event, actsOn) {
     if (event.metaKey) return true;
     const ctrlLetter = event.ctrlKey && !event.altKey && /^Key[A-Z]$/.test(event.code || '');
     if (ctrlLetter && event.code !== 'KeyH') return true;
-    const bare = !event.ctrlKey && !event.altKey && !event.shiftKey;
-    if (bare && /^F([1-9]|1[0-2])$/.test(event.key)) return !actsOn(keyWordOfEvent(event));
-    return event.key === 'Tab' && !event.ctrlKey && !event.altKey;
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey) return true;
+    const character = [...event.key].length === 1 && event.altKey === event.ctrlKey;
+    const modified = event.altKey || event.ctrlKey || event.shiftKey;
+    if ((modified && !character) || /^F([1-9]|1[0-2])$/.test(event.key)) {
+      const word = keyWordOfEvent(event);
+      return word >= 0 && !actsOn(word);
+    }
+    return false;
   }
 
   // Key names, as scripts and the key bar give them, and the browser's
