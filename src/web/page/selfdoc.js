@@ -582,7 +582,6 @@
       if (!code) continue;
       const name = answerNames[code] || String.fromCharCode(code).toLowerCase();
       const button = document.createElement('button');
-      button.tabIndex = -1;
       button.dataset.key = name;
       button.textContent = name.length > 1 ? name[0].toUpperCase() + name.slice(1) : name.toUpperCase();
       button.title = 'Answer ' + button.textContent;
