@@ -1,6 +1,6 @@
-// Any source, compiled as markup and as plain text: either errors that say
-// where (line and column), or a document whose block gives back, through
-// the extractor, a source that packs to the same bytes.
+// Any source, compiled as markup and as plain text, cut and wrapped: either
+// errors that say where (line and column), or a document whose block gives
+// back, through the extractor, a source that packs to the same bytes.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -70,5 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   CheckCompiled(source, CompileMarkup(source));
   CheckCompiled(source, CompilePlain(source, PlainOptions{"Fuzzed", 'f'}));
+  CheckCompiled(source, CompilePlain(source, PlainOptions{"Fuzzed", 'f', true}));
   return 0;
 }
