@@ -188,6 +188,14 @@ class Page {
     return this.evaluate(`selfdoc.press(${JSON.stringify(name)})`);
   }
 
+  // The 25 rows of the text buffer as text, through the page's code page.
+  async rows() {
+    this.glyphs ??= await this.evaluate('JSON.parse(document.getElementById("selfdoc-glyphs").textContent)');
+    const cells = await this.cells();
+    return Array.from({ length: 25 }, (_, row) =>
+      Array.from({ length: 80 }, (_, column) => String.fromCodePoint(this.glyphs[cells[(row * 80 + column) * 2]])).join(''));
+  }
+
   async mouse(type, x, y, extra = {}) {
     await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1, ...extra });
   }
@@ -210,8 +218,9 @@ class Page {
   }
 }
 
-// One browser for a test file: launched before its tests, closed after.
-// The object given back holds the browser and its page once they run.
+// One browser for a test file, launched before its tests and closed after,
+// and the address of the page named first on the command line. The page
+// and browser given back stand for those that the launch makes.
 function browserForTests(test, options) {
   const held = {};
   test.before(async () => {
@@ -221,7 +230,14 @@ function browserForTests(test, options) {
   test.after(async () => {
     if (held.browser) await held.browser.close();
   });
-  return held;
+  const standIn = (name) => new Proxy({}, {
+    get(target, key) {
+      const value = held[name][key];
+      return typeof value === 'function' ? value.bind(held[name]) : value;
+    },
+  });
+  const url = require('url').pathToFileURL(path.resolve(process.argv[2] || '')).href;
+  return { browser: standIn('browser'), page: standIn('page'), url };
 }
 
 module.exports = { Browser, browserForTests };

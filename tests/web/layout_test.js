@@ -4,19 +4,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('path');
-const { pathToFileURL } = require('url');
 const { browserForTests } = require('./browser.js');
 const { decodePng } = require('./png.js');
 
-const [pagePath] = process.argv.slice(2);
-const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
-
-const held = browserForTests(test);
-let page;
-test.beforeEach(() => {
-  page = held.page;
-});
+const { page, url: pageUrl } = browserForTests(test);
 
 async function openAt({ width, height, ratio = 1, mobile = false }) {
   await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });

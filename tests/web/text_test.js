@@ -5,31 +5,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('path');
-const { pathToFileURL } = require('url');
 const { browserForTests } = require('./browser.js');
 
-const [pagePath] = process.argv.slice(2);
-const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
-
-const held = browserForTests(test);
-let browser, page, glyphs;
-test.beforeEach(() => {
-  ({ browser, page } = held);
-});
-
-// The 25 rows of the text buffer as Unicode text.
-async function screenRows() {
-  glyphs ??= await page.evaluate('JSON.parse(document.getElementById("selfdoc-glyphs").textContent)');
-  const cells = await page.cells();
-  const rows = [];
-  for (let row = 0; row < 25; ++row) {
-    let text = '';
-    for (let column = 0; column < 80; ++column) text += String.fromCodePoint(glyphs[cells[(row * 80 + column) * 2]]);
-    rows.push(text);
-  }
-  return rows;
-}
+const { browser, page, url: pageUrl } = browserForTests(test);
+const screenRows = () => page.rows();
 
 async function openWith(names) {
   await page.open(pageUrl);

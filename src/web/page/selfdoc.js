@@ -226,10 +226,15 @@
   }
 
   function updateText() {
+    const rows = [];
     for (let row = 1; row <= Rows; ++row) {
       const text = textOfRow(row);
+      rows.push(text);
       if (rowElements[row - 1].textContent !== text) rowElements[row - 1].textContent = text;
     }
+    // The page to print: the title and text rows, the last that showed any.
+    const page = rows.slice(0, Rows - 1).map((text) => text.trimEnd());
+    if (page.some((text) => text)) screenPage = page;
     const borrowed = borrowedStatus();
     if (borrowed !== statusBorrowed) {
       statusBorrowed = borrowed;
@@ -304,6 +309,9 @@
 
   function type(word) {
     if (word < 0) return;
+    // A job that the reader has seen and moved on from is not printed again.
+    jobUnprinted = false;
+    endPrintPause();
     keys.push(word);
     waitingAnnounced = false;
     if (wake) wake();
@@ -381,10 +389,16 @@
     return pages;
   }
 
-  function showPrintView(bytes) {
-    const view = document.getElementById('print-view');
-    view.textContent = '';
-    for (const page of printPages(bytes)) {
+  // The print view holds one sheet for each page. The browser's own print
+  // takes the program's last job until the reader has printed it or moved
+  // on, and else the page on the screen.
+  const printView = document.getElementById('print-view');
+  let jobUnprinted = false;
+  let screenPage = [];
+
+  function fillPrintView(pages) {
+    printView.textContent = '';
+    for (const page of pages) {
       const sheet = document.createElement('section');
       sheet.className = 'sheet';
       sheet.style.setProperty('--lines', page.length);
@@ -401,10 +415,58 @@
         }
         sheet.appendChild(row);
       }
-      view.appendChild(sheet);
+      printView.appendChild(sheet);
     }
+  }
+
+  function showPrintView(bytes) {
+    fillPrintView(printPages(bytes));
+    jobUnprinted = true;
     // Once the program has moved on, so that its screen is up to date.
     setTimeout(() => window.print(), 0);
+  }
+
+  window.addEventListener('beforeprint', () => {
+    if (jobUnprinted) return;
+    endPrintPause();
+    fillPrintView([{ length: pc.pageLength, lines: screenPage.map((text) => [{ text }]) }]);
+  });
+  window.addEventListener('afterprint', () => {
+    jobUnprinted = false;
+  });
+
+  // While a job waits to go on with its next page, the page it has just
+  // finished lies over the screen's text rows.
+  function showPrintPause(output) {
+    const pages = printPages(joined(output.chunks));
+    if (!pages.length) return;
+    fillPrintView(pages.slice(-1));
+    const box = screenBox.getBoundingClientRect();
+    const style = printView.style;
+    style.left = box.left + window.scrollX + 'px';
+    style.top = box.top + window.scrollY + 'px';
+    style.width = box.width + 'px';
+    // A sheet of the print's own shape.
+    const height = (box.height * (Rows - 1)) / Rows;
+    style.height = height + 'px';
+    style.setProperty('--sheet-width', Math.min(box.width, (height * 190) / 250) + 'px');
+    style.setProperty('--sheet-height', height + 'px');
+    document.body.classList.add('print-pause');
+  }
+  function endPrintPause() {
+    if (!document.body.classList.contains('print-pause')) return;
+    document.body.classList.remove('print-pause');
+    printView.style.cssText = '';
+  }
+
+  function joined(chunks) {
+    const bytes = new Uint8Array(chunks.reduce((n, c) => n + c.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
   }
 
   // The tab takes the document's title text once the program has read it.
@@ -444,6 +506,7 @@
       if (keys.length) return Promise.resolve();
       waited = true;
       offerAnswers();
+      for (const output of outputs.values()) if (output.printer) showPrintPause(output);
       announceWaiting();
       return new Promise((resolve) => {
         const timer = setTimeout(done, timeoutMs);
@@ -480,12 +543,8 @@
       const output = outputs.get(handle);
       if (!output) return;
       outputs.delete(handle);
-      const bytes = new Uint8Array(output.chunks.reduce((n, c) => n + c.length, 0));
-      let at = 0;
-      for (const chunk of output.chunks) {
-        bytes.set(chunk, at);
-        at += chunk.length;
-      }
+      const bytes = joined(output.chunks);
+      endPrintPause();
       if (output.printer) showPrintView(bytes);
       else download(output.name, bytes);
     },

@@ -1,0 +1,103 @@
+// The browser's own print and the print view: the document's text on every
+// sheet, one sheet for each page on A4 and on US Letter, and the page just
+// printed in sight while the job asks whether to go on.
+//   node print_test.js PAGE
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { browserForTests } = require('./browser.js');
+
+const { page, url: pageUrl } = browserForTests(test);
+
+const papers = { A4: { paperWidth: 8.27, paperHeight: 11.69 }, Letter: { paperWidth: 8.5, paperHeight: 11 } };
+
+// Chromium only: the browser's print to a PDF, counted in sheets.
+async function printedSheets(paper) {
+  const { data } = await page.send('Page.printToPDF', { ...papers[paper], printBackground: true });
+  const pdf = Buffer.from(data, 'base64').toString('latin1');
+  return { sheets: (pdf.match(/\/Type\s*\/Page\b(?!s)/g) || []).length, text: /\/Font\b/.test(pdf) };
+}
+
+const printViewLines = () => page.evaluate(`[...document.querySelectorAll('#print-view .sheet')].map((s) =>
+  [...s.querySelectorAll('.line')].map((l) => l.textContent))`);
+
+// The title and text rows, as a sheet of the print view holds them.
+const screenPage = async () => (await page.rows()).slice(0, 24).map((row) => row.trimEnd());
+
+async function open() {
+  await page.open(pageUrl);
+  // The program's own jobs print without a dialog.
+  await page.evaluate('window.print = () => { window.printed = (window.printed || 0) + 1; }; true');
+}
+const pressAll = async (names) => {
+  for (const name of names) await page.press(name);
+};
+const wholeToPrinter = ['p', 'p', 'w', 'enter', 'n', 'y'];
+
+test('the browser\'s print gives the screen\'s page unless a job of the program waits', async (t) => {
+  for (const c of [
+    { name: 'a fresh page', keys: [] },
+    { name: 'a page further on, after a job the reader moved on from', keys: [...wholeToPrinter, 'pgdn'] },
+    { name: 'after the document closed, its last page', keys: ['pgdn', 'esc'], page: ['pgdn'] },
+  ]) {
+    await t.test(c.name, async () => {
+      if (c.page) {
+        await open();
+        await pressAll(c.page);
+      }
+      const expected = c.page ? await screenPage() : null;
+      await open();
+      await pressAll(c.keys);
+      for (const paper of Object.keys(papers)) {
+        assert.deepStrictEqual(await printedSheets(paper), { sheets: 1, text: true }, paper);
+        assert.deepStrictEqual(await printViewLines(), [expected || (await screenPage())], paper);
+      }
+    });
+  }
+});
+
+test('each page of a job is one sheet on A4 and on US Letter', async (t) => {
+  for (const c of [
+    { name: 'page length 66', keys: wholeToPrinter },
+    { name: 'page length 13', keys: ['p', 'p', 'w', 'backspace', 'backspace', '1', '3', 'enter', 'n', 'y'] },
+    { name: 'page length 199', keys: ['p', 'p', 'w', 'backspace', 'backspace', '1', '9', '9', 'enter', 'n', 'y'] },
+  ]) {
+    for (const paper of Object.keys(papers)) {
+      await t.test(`${c.name} on ${paper}`, async () => {
+        await open();
+        await pressAll(c.keys);
+        assert.strictEqual(await page.waitFor('window.printed'), 1);
+        const pages = (await printViewLines()).length;
+        assert.ok(pages >= 1, 'pages: ' + pages);
+        assert.deepStrictEqual(await printedSheets(paper), { sheets: pages, text: true });
+      });
+    }
+  }
+});
+
+test('while the job asks to go on, the page just printed lies over the text', async () => {
+  await open();
+  await pressAll(['p', 'p', 'w', 'enter', 'y', 'y']);
+  const state = () => page.evaluate(`(() => {
+    const view = document.getElementById('print-view'), v = view.getBoundingClientRect();
+    const s = document.getElementById('screen').getBoundingClientRect();
+    const sheets = [...view.querySelectorAll('.sheet')].filter((e) => e.getClientRects().length);
+    const lines = sheets.length === 1 ? [...sheets[0].querySelectorAll('.line')] : [];
+    const at = (column, row) => document.elementFromPoint(s.left + (column - 0.5) * s.width / 80, s.top + (row - 0.5) * s.height / 25);
+    return { sheets: sheets.length, header: lines[0]?.textContent, lines: lines.length, length: sheets[0]?.style.getPropertyValue('--lines'),
+      lastLineInside: lines.length > 0 && lines[lines.length - 1].getBoundingClientRect().bottom <= v.bottom + 0.5,
+      overText: view.contains(at(40, 12)) && view.contains(at(2, 2)) && view.contains(at(79, 24)),
+      statusClear: !view.contains(at(40, 25)) };
+  })()`);
+  const status = async () => (await page.rows())[24];
+  for (const number of [1, 2]) {
+    assert.match(await status(), /^Continue with next page \? \(Y\/N\) /, 'the question, page ' + number);
+    assert.deepStrictEqual(await state(), {
+      sheets: 1, header: String(number).padStart(73) + '.', lines: 60, length: '66', lastLineInside: true, overText: true, statusClear: true,
+    }, 'page ' + number);
+    if (number === 1) await page.press('y');
+  }
+  await page.press('n');
+  assert.strictEqual(await page.evaluate('getComputedStyle(document.getElementById("print-view")).display'), 'none');
+  assert.strictEqual(await page.waitFor('window.printed'), 1);
+});
