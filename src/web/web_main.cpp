@@ -74,6 +74,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* SelfdocTitle() {
   return title;
 }
 
+// 1 once the program has indexed the document, past the start-up that
+// refuses a colour number; 0 before.
+EMSCRIPTEN_KEEPALIVE int SelfdocIndexed() {
+  return CurrentViewerState().BodyStart != 0 ? 1 : 0;
+}
+
 // Runs the program to its end, with the colour scheme the page's address
 // asks for; the exit code.
 EMSCRIPTEN_KEEPALIVE int SelfdocRun() {

@@ -178,6 +178,16 @@ test('a refused colour number opens the document in its own colours next time', 
       assert.match(await page.evaluate('document.getElementById("notice").textContent'), /open it again/);
     });
   }
+  await t.test('#3 stays for the next opening', async () => {
+    await openPage(pageUrl + '#3');
+    await page.press('esc');
+    await closed();
+    assert.match(await page.evaluate('document.getElementById("notice").textContent'), /open it again/);
+    await opens.key();
+    await page.idle();
+    assert.strictEqual(await page.evaluate('location.hash'), '#3');
+    assertSameScreen(await page.cells(), hostRun([], { param: '3' }), 'scheme 3 again');
+  });
 });
 
 test('device names and folders as the file name, as on Linux', async (t) => {

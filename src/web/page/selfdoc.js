@@ -504,7 +504,6 @@
     },
     waitForKey(timeoutMs) {
       if (keys.length) return Promise.resolve();
-      waited = true;
       offerAnswers();
       for (const output of outputs.values()) if (output.printer) showPrintPause(output);
       announceWaiting();
@@ -522,6 +521,7 @@
       return new Promise((resolve) => setTimeout(resolve, ms));
     },
     param() {
+      if (ownColours) return null;
       let hash = location.hash.replace(/^#/, '');
       try {
         hash = decodeURIComponent(hash);
@@ -566,14 +566,13 @@
     return word >= 0 && program !== null && program._SelfdocViewerActsOn(word) !== 0;
   }
 
-  // Whether the run has waited for a key: one that ends before it never
-  // showed the document (a colour number it refused).
-  let waited = false;
+  // A colour number the program refused, and whether the page asks it for
+  // the address's colours no more.
   let refusedColours = false;
+  let ownColours = false;
 
   async function start() {
     running = true;
-    waited = false;
     keys.length = 0;
     waitingAnnounced = false;
     document.body.classList.remove('closed');
@@ -590,10 +589,11 @@
     }
     fitScreen();
     await module.ccall('SelfdocRun', 'number', [], [], { async: true });
+    // A run that ended before it indexed the document refused its colours.
+    refusedColours = module._SelfdocIndexed() === 0;
     running = false;
     module = null;
     offerAnswers();
-    refusedColours = !waited && location.hash !== '';
     notice.textContent = refusedColours ? refusedNotice : closedNotice;
     // Nothing waits for keys now; whoever waits for that waits no longer.
     waitingAnnounced = true;
@@ -610,7 +610,12 @@
     if (running) return;
     if (refusedColours) {
       refusedColours = false;
-      history.replaceState(history.state, '', location.href.replace(/#.*$/, ''));
+      ownColours = true;
+      try {
+        history.replaceState(history.state, '', location.href.replace(/#.*$/, ''));
+      } catch (e) {
+        // A page whose address cannot change: it keeps the fragment unread.
+      }
     }
     start().catch(cannotRun);
   }
