@@ -42,6 +42,8 @@ bool ReadTerminalCaps(const char* name, int fd, bool utf8, bool direct, Terminal
   caps.MoveTo = StringCap("cup");
   caps.RightBy = StringCap("cuf");
   caps.ScrollRegion = StringCap("csr");
+  caps.ColumnTo = StringCap("hpa");
+  caps.RowTo = StringCap("vpa");
   caps.Foreground = StringCap("setaf");
   caps.Background = StringCap("setab");
   caps.Left = StringCap("cub1");
@@ -57,6 +59,10 @@ bool ReadTerminalCaps(const char* name, int fd, bool utf8, bool direct, Terminal
   caps.Blink = StringCap("blink");
   caps.Reverse = StringCap("rev");
   caps.Underline = StringCap("smul");
+  // Standout's end ends reverse video alone where standout is reverse
+  // video and its end is the ANSI one (elsewhere it may be a reset).
+  if (!caps.Reverse.empty() && StringCap("smso") == caps.Reverse && StringCap("rmso") == "\x1b[27m")
+    caps.ReverseOff = StringCap("rmso");
   caps.HideCursor = StringCap("civis");
   caps.ShowCursor = StringCap("cnorm");
   caps.CharsetOn = StringCap("smacs");

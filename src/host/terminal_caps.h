@@ -11,9 +11,11 @@
 struct TerminalCaps {
   // Parameterised: fill in with Format.
   std::string MoveTo, RightBy, ScrollRegion, Foreground, Background;
-  std::string Left, Return;  // one column left; to column 1
+  std::string ColumnTo, RowTo;  // in the same row; in the same column
+  std::string Left, Return;     // one column left; to column 1
   std::string Clear, EraseLine, ScrollForward, ScrollReverse, InsertLine, DeleteLine;
   std::string Reset, Bold, Blink, Reverse, Underline;
+  std::string ReverseOff;  // empty where only the reset ends reverse video
   std::string HideCursor, ShowCursor, CharsetOn, CharsetOff;
   std::string EnterScreen, LeaveScreen, KeypadOn, KeypadOff, Bell;
   // The terminal's character for each VT100 line-drawing character; 0

@@ -28,7 +28,7 @@ bool IsPlainSgr(const std::string& text) {
 }
 
 // SGR sequences in a row as one: ESC [ 1 m ESC [ 34 m is ESC [ 1 ; 34 m.
-void AppendJoined(const std::string (&pieces)[6], int count, std::string& out) {
+void AppendJoined(const std::string (&pieces)[7], int count, std::string& out) {
   bool plain = true;
   for (int i = 0; i < count; ++i) plain = plain && IsPlainSgr(pieces[i]);
   if (!plain || count < 2) {
@@ -43,6 +43,18 @@ void AppendJoined(const std::string (&pieces)[6], int count, std::string& out) {
   out += 'm';
 }
 
+// What cells written with Pen look like: reverse video with two colours
+// of its own is those colours the other way round.
+CellStyle LookOf(const CellStyle& pen) {
+  if (!pen.Reverse || pen.Foreground == DefaultColour || pen.Background == DefaultColour)
+    return pen;
+  CellStyle look = pen;
+  look.Foreground = pen.Background;
+  look.Background = pen.Foreground;
+  look.Reverse = false;
+  return look;
+}
+
 }  // namespace
 
 TerminalPainter::TerminalPainter(const TerminalCaps& caps, int columns, int rows)
@@ -54,7 +66,8 @@ void TerminalPainter::Target(const Frame& frame) {
     const uint8_t attr = frame.Cells[2 * i + 1];
     const CellStyle style = frame.Monochrome ? MonochromeStyleOf(attr, frame.BlinkEnabled)
                                              : ColourStyleOf(attr, frame.BlinkEnabled, caps_.Depth);
-    target_[i] = style.Hidden ? Shown{' ', CellStyle{}} : Shown{ch == 0 ? uint8_t{' '} : ch, style};
+    target_[i] =
+        style.Hidden ? Shown{' ', CellStyle{}} : Shown{ch == 0 ? uint8_t{' '} : ch, LookOf(style)};
   }
 }
 
@@ -92,7 +105,7 @@ void TerminalPainter::Paint(const Frame& frame, std::string& out) {
       for (int row = 0; row < Rows; ++row) {
         if (row >= top && row <= bottom) continue;
         const int first = FirstChange(row);
-        if (first >= 0 && target_[row * Columns + first].Style == style_) {
+        if (first >= 0 && LookOf(style_) == target_[row * Columns + first].Style) {
           PaintRow(row, out);
           painted[row] = true;
         }
@@ -117,6 +130,12 @@ void TerminalPainter::ClearScreen(std::string& out) {
   SetCharset(false, out);
   out += caps_.Reset;
   style_ = CellStyle{};
+  // A line feed may only be sent where it is known not to scroll.
+  if (regionTop_ < 0 && !caps_.ScrollRegion.empty()) {
+    out += Format(caps_.ScrollRegion, 0, rows_ - 1);
+    regionTop_ = 0;
+    regionBottom_ = rows_ - 1;
+  }
   // Where erasing fills with the colour in force and the terminal is the
   // PC's size, the commonest background costs nothing to draw.
   if (caps_.BackColourErase && columns_ == Columns && rows_ == Rows) {
@@ -139,7 +158,7 @@ void TerminalPainter::ClearScreen(std::string& out) {
     if (best >= 0) {
       CellStyle fill;
       fill.Background = backgrounds[best];
-      SetStyle(fill, out);
+      SetStyle(fill, false, out);
     }
   }
   out += caps_.Clear;
@@ -186,9 +205,13 @@ void TerminalPainter::Scroll(int top, int bottom, bool up, std::string& out) {
   // colour that the row ends in.
   const int incoming = up ? bottom : top;
   // Beyond the PC's columns the terminal stays blank in its own colours.
-  if (caps_.BackColourErase)
-    SetStyle(columns_ == Columns ? target_[incoming * Columns + Columns - 1].Style : CellStyle{},
-             out);
+  CellStyle pen = !caps_.BackColourErase ? style_
+                  : columns_ == Columns  ? target_[incoming * Columns + Columns - 1].Style
+                                         : CellStyle{};
+  // Some terminals fill erased cells with the pen's reverse video and
+  // underline as well.
+  pen.Reverse = pen.Underline = false;
+  SetStyle(pen, false, out);
   if (!caps_.ScrollRegion.empty() && !caps_.ScrollForward.empty() && !caps_.ScrollReverse.empty()) {
     if (regionTop_ != top || regionBottom_ != bottom) {
       out += Format(caps_.ScrollRegion, top, bottom);
@@ -244,7 +267,7 @@ void TerminalPainter::PaintRow(int row, std::string& out) {
     // Without a pending wrap, writing the bottom right cell would scroll.
     if (!caps_.WrapPending && row == rows_ - 1 && c == columns_ - 1) continue;
     MoveTo(c, row, out);
-    SetStyle(target_[base + c].Style, out);
+    SetStyle(target_[base + c].Style, true, out);
     PutGlyph(target_[base + c].Char, out);
     shown_[base + c] = target_[base + c];
     column_ = c + 1 < columns_ ? c + 1 : -1;
@@ -252,7 +275,7 @@ void TerminalPainter::PaintRow(int row, std::string& out) {
   // The erase last, where the text before it leaves the cursor.
   if (erase) {
     MoveTo(from, row, out);
-    SetStyle(target_[base + from].Style, out);
+    SetStyle(target_[base + from].Style, false, out);
     out += caps_.EraseLine;
     for (int c = from; c < Columns; ++c) shown_[base + c] = Blank();
   }
@@ -262,7 +285,7 @@ bool TerminalPainter::Rewritable(int row, int from, int to) const {
   if (lineDrawing_) return false;
   for (int c = from; c < to; ++c) {
     const Shown& cell = target_[row * Columns + c];
-    if (!(cell.Style == style_) || cell.Char < 0x20 || cell.Char >= 0x7F) return false;
+    if (!(LookOf(style_) == cell.Style) || cell.Char < 0x20 || cell.Char >= 0x7F) return false;
   }
   return true;
 }
@@ -287,6 +310,11 @@ void TerminalPainter::MoveTo(int column, int row, std::string& out) {
     return;
   }
   std::string move = Format(caps_.MoveTo, row, column);
+  // Column 1 is the default of an ANSI cursor position: ESC [ 5 ; 1 H is
+  // ESC [ 5 H.
+  if (column == 0 && move.size() > 5 && move.compare(0, 2, "\x1b[") == 0 &&
+      move.compare(move.size() - 3, 3, ";1H") == 0)
+    move.erase(move.size() - 3, 2);
   const auto consider = [&](const std::string& other) {
     if (!other.empty() && other.size() < move.size()) move = other;
   };
@@ -295,7 +323,9 @@ void TerminalPainter::MoveTo(int column, int row, std::string& out) {
       consider(Format(caps_.RightBy, column - column_));
     if (column == column_ - 1) consider(caps_.Left);
     if (column == 0) consider(caps_.Return);
+    if (!caps_.ColumnTo.empty()) consider(Format(caps_.ColumnTo, column));
   }
+  if (column == column_ && row_ >= 0 && !caps_.RowTo.empty()) consider(Format(caps_.RowTo, row));
   // The next row's start by carriage return and line feed, which scrolls
   // only at the scroll region's bottom.
   if (row == row_ + 1 && row_ >= 0 && regionTop_ >= 0 && row_ != regionBottom_ && row < rows_ &&
@@ -311,29 +341,53 @@ void TerminalPainter::MoveTo(int column, int row, std::string& out) {
   row_ = row;
 }
 
-void TerminalPainter::SetStyle(const CellStyle& style, std::string& out) {
-  if (style == style_) return;
-  const bool loses = (style_.Bold && !style.Bold) || (style_.Blink && !style.Blink) ||
-                     (style_.Reverse && !style.Reverse) || (style_.Underline && !style.Underline) ||
-                     (style_.Foreground != DefaultColour && style.Foreground == DefaultColour) ||
-                     (style_.Background != DefaultColour && style.Background == DefaultColour);
-  if (loses) {
-    // The reset may or may not leave the line-drawing set: leave it first.
-    SetCharset(false, out);
-    out += caps_.Reset;
-    style_ = CellStyle{};
+void TerminalPainter::SetStyle(const CellStyle& look, bool mayReverse, std::string& out) {
+  if (style_ == look || (mayReverse && LookOf(style_) == look)) return;
+  bool resets = false;
+  CellStyle pen = look;
+  std::string change = PenChange(look, resets);
+  // Two colours the other way round cost a few bytes in reverse video,
+  // where the colours themselves cost twenty.
+  if (mayReverse && !caps_.Reverse.empty() && !look.Reverse && look.Foreground != DefaultColour &&
+      look.Background != DefaultColour) {
+    CellStyle reversed = look;
+    reversed.Foreground = look.Background;
+    reversed.Background = look.Foreground;
+    reversed.Reverse = true;
+    bool reversedResets = false;
+    const std::string other = PenChange(reversed, reversedResets);
+    if (other.size() < change.size()) {
+      pen = reversed;
+      change = other;
+      resets = reversedResets;
+    }
   }
-  std::string pieces[6];
+  // The reset may or may not leave the line-drawing set: leave it first.
+  if (resets) SetCharset(false, out);
+  out += change;
+  style_ = pen;
+}
+
+std::string TerminalPainter::PenChange(const CellStyle& pen, bool& resets) const {
+  const CellStyle& now = style_;
+  resets = (now.Bold && !pen.Bold) || (now.Blink && !pen.Blink) ||
+           (now.Reverse && !pen.Reverse && caps_.ReverseOff.empty()) ||
+           (now.Underline && !pen.Underline) ||
+           (now.Foreground != DefaultColour && pen.Foreground == DefaultColour) ||
+           (now.Background != DefaultColour && pen.Background == DefaultColour);
+  const CellStyle from = resets ? CellStyle{} : now;
+  std::string pieces[7];
   int count = 0;
-  if (style.Bold && !style_.Bold) pieces[count++] = caps_.Bold;
-  if (style.Blink && !style_.Blink) pieces[count++] = caps_.Blink;
-  if (style.Reverse && !style_.Reverse) pieces[count++] = caps_.Reverse;
-  if (style.Underline && !style_.Underline) pieces[count++] = caps_.Underline;
-  if (style.Foreground != style_.Foreground) pieces[count++] = ColourString(style.Foreground, true);
-  if (style.Background != style_.Background)
-    pieces[count++] = ColourString(style.Background, false);
-  AppendJoined(pieces, count, out);
-  style_ = style;
+  if (from.Reverse && !pen.Reverse) pieces[count++] = caps_.ReverseOff;
+  if (pen.Bold && !from.Bold) pieces[count++] = caps_.Bold;
+  if (pen.Blink && !from.Blink) pieces[count++] = caps_.Blink;
+  if (pen.Reverse && !from.Reverse) pieces[count++] = caps_.Reverse;
+  if (pen.Underline && !from.Underline) pieces[count++] = caps_.Underline;
+  if (pen.Foreground != from.Foreground) pieces[count++] = ColourString(pen.Foreground, true);
+  if (pen.Background != from.Background) pieces[count++] = ColourString(pen.Background, false);
+  std::string change = resets ? caps_.Reset : std::string();
+  AppendJoined(pieces, count, change);
+  return change;
 }
 
 std::string TerminalPainter::ColourString(int32_t colour, bool foreground) const {
@@ -374,5 +428,5 @@ void TerminalPainter::Invalidate() {
   style_ = CellStyle{};
   lineDrawing_ = false;
   column_ = row_ = -1;
-  regionTop_ = regionBottom_ = -1;
+  if (!caps_.ScrollRegion.empty()) regionTop_ = regionBottom_ = -1;
 }

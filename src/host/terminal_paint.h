@@ -49,7 +49,13 @@ class TerminalPainter {
   // Whether the pen in force writes Row's cells From..To-1 as meant.
   bool Rewritable(int row, int from, int to) const;
   std::string Rewrite(int row, int from, int to);
-  void SetStyle(const CellStyle& style, std::string& out);
+  // Cells written next look like Look; MayReverse: the pen may be in
+  // reverse video to show it (never for an erase, whose colour is the
+  // pen's background).
+  void SetStyle(const CellStyle& look, bool mayReverse, std::string& out);
+  // The bytes that change the pen in force to Pen; Resets: they start
+  // with the reset.
+  std::string PenChange(const CellStyle& pen, bool& resets) const;
   void SetCharset(bool lineDrawing, std::string& out);
   void PutGlyph(uint8_t byte, std::string& out);
   std::string ColourString(int32_t colour, bool foreground) const;
@@ -61,7 +67,7 @@ class TerminalPainter {
   bool valid_ = false;
   Shown shown_[CellCount] = {};
   Shown target_[CellCount] = {};
-  CellStyle style_;  // in force on the terminal
+  CellStyle style_;  // the pen in force on the terminal
   bool lineDrawing_ = false;
   int column_ = -1, row_ = -1;    // the terminal's cursor, 0-based; -1 unknown
   int cursorState_ = -1;          // 1 shown, 0 hidden, -1 unknown

@@ -10,6 +10,7 @@
 #include "builder/builder_testing.h"
 #include "builder/pack_command.h"
 #include "e2e/pty_session.h"
+#include "e2e/terminal_look.h"
 
 namespace {
 
@@ -106,9 +107,10 @@ TEST(PackedProgram, PreviewsAManPageFromAPipe) {
   ASSERT_TRUE(terminal.WaitUntil(shows, WaitMs))
       << "row 1: " << terminal.RowText(1) << "\nrow 5: " << terminal.RowText(5)
       << "\nrow 17: " << terminal.RowText(17);
+  // As shown: a cell drawn in reverse video shows its colours swapped.
   const auto sameColour = [&](int column, int row, int otherColumn, int otherRow) {
-    VTermScreenCell a = terminal.CellAt(column, row), b = terminal.CellAt(otherColumn, otherRow);
-    return vterm_color_is_equal(&a.fg, &b.fg) != 0;
+    return ShownLook(terminal.CellAt(column, row)).Style.Foreground ==
+           ShownLook(terminal.CellAt(otherColumn, otherRow)).Style.Foreground;
   };
   // Bold "NAME" and underlined "OPTION" in the emphasis colour, the words
   // around them not.

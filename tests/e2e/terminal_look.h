@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "document/code_page.h"
 #include "host/terminal_style.h"
@@ -56,5 +57,11 @@ inline Look ShownLook(const VTermScreenCell& cell) {
   style.Blink = cell.attrs.blink != 0;
   style.Reverse = cell.attrs.reverse != 0;
   style.Underline = cell.attrs.underline != 0;
+  // Reverse video with two colours of its own shows them the other way
+  // round.
+  if (style.Reverse && style.Foreground != DefaultColour && style.Background != DefaultColour) {
+    std::swap(style.Foreground, style.Background);
+    style.Reverse = false;
+  }
   return Look{cell.chars[0] == 0 ? uint32_t{' '} : cell.chars[0], style};
 }

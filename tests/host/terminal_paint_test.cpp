@@ -82,6 +82,11 @@ class EmulatedTerminal {
   }
   ~EmulatedTerminal() { vterm_free(vterm_); }
   void Play(const std::string& bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+  VTermPos Cursor() const {
+    VTermPos pos = {};
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+    return pos;
+  }
   VTermScreenCell CellAt(int column, int row) const {
     VTermScreenCell cell = {};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
@@ -239,7 +244,9 @@ TEST(TerminalPainter, TheCursorAndALargerTerminal) {
     const VTermScreenCell cell = terminal.CellAt(pos.col + 1, pos.row + 1);
     EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) << "row " << pos.row << " col " << pos.col;
   }
-  EXPECT_NE(out.rfind("\x1b[25;7H"), std::string::npos);
+  const VTermPos cursor = terminal.Cursor();
+  EXPECT_EQ(cursor.row, 24);
+  EXPECT_EQ(cursor.col, 6);
   EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << "cursor not shown";
 }
 
