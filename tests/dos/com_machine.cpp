@@ -161,7 +161,13 @@ ComMachine::ComMachine(Machine& pc, ComProgram program)
     : pc_(pc), program_(std::move(program)), emu_(new Emulator) {}
 
 ComMachine::~ComMachine() {
-  if (emu_->Uc != nullptr) uc_close(emu_->Uc);
+  if (emu_->Uc != nullptr) {
+    // Pages where the program both runs and writes (the document block's
+    // flags share one with the code's end) keep a bitmap that only a flush
+    // of the translated code gives back; uc_close forgets it.
+    uc_ctl_flush_tlb(emu_->Uc);
+    uc_close(emu_->Uc);
+  }
   delete emu_;
 }
 
