@@ -150,6 +150,10 @@ test('the key bar\'s Esc closes the document until the reader opens it again', a
   await click(...(await buttonPoint('Esc')));
   await closed();
   assert.strictEqual(await page.evaluate('selfdoc.running'), false);
+  // Esc held down goes on repeating.
+  await page.send('Input.dispatchKeyEvent', {
+    type: 'keyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27, autoRepeat: true,
+  });
   await page.idle();
   assert.strictEqual(await page.evaluate('document.body.classList.contains("closed") && !selfdoc.running'), true);
   await click(5, 5);

@@ -662,7 +662,8 @@
     const onButton = event.target instanceof Element && event.target.closest('#bar button');
     if (onButton && (event.key === 'Enter' || event.key === ' ')) return;
     if (!running) {
-      if (!['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
+      // A held Esc repeats: its repeats are not meant to open it again.
+      if (!event.repeat && !['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
         event.preventDefault();
         reopen();
       }
@@ -771,7 +772,6 @@
     event.stopPropagation();
     if (!running) return reopen();
     type(SelfdocKeys.keyWordOfName(button.dataset.key, glyphs));
-    if (button.dataset.field) input.focus();
   });
 
   // ---- For scripts ----
