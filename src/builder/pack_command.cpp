@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "builder/extract.h"
+#include "builder/markdown.h"
 #include "builder/markup.h"
 #include "builder/markup_words.h"
 #include "builder/plain_text.h"
@@ -33,10 +34,13 @@ constexpr OptionSpec OptionSpecs[] = {
     {"", "--run", "", "build into a temporary file and show it at once"},
     {"", "--extract", "", "print the source of a built program"},
     {"", "--plain", "", "SOURCE is a text file to show as it is: no markup"},
+    {"", "--markdown", "", "SOURCE is Markdown (so is any .md or .markdown file)"},
     {"", "--wrap", "", "with --plain: wrap long lines at word boundaries"},
-    {"", "--title", "TEXT", "with --plain: the title line (default: the file name)"},
+    {"", "--title", "TEXT",
+     "with --plain or Markdown: the title line (default: Markdown's\n"
+     "first level-1 heading, else the file name)"},
     {"", "--allow", "WHAT",
-     "with --plain: what the reader may print to:\n"
+     "with --plain or Markdown: what the reader may print to:\n"
      "none (the default), printer, or file (printer or file)"},
     {"", "--stub", "FILE", "copy this viewer instead of the installed one"},
     {"", "--target", "T", "host (the default), dos or web: which installed viewer"},
@@ -93,6 +97,7 @@ struct Options {
   Mode Action = Mode::Build;
   int Actions = 0;
   bool Plain = false;
+  bool Markdown = false;
   bool Wrap = false;
   std::optional<std::string> Title;
   std::optional<uint8_t> Flag;
@@ -167,6 +172,8 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
       setAction(Mode::Extract);
     } else if (spec->Long == "--plain") {
       o.Plain = true;
+    } else if (spec->Long == "--markdown") {
+      o.Markdown = true;
     } else if (spec->Long == "--wrap") {
       o.Wrap = true;
     } else if (spec->Long == "--title") {
@@ -184,9 +191,13 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
   if (o.Actions > 1) throw UsageError{"--check, --run and --extract exclude each other"};
   if (o.Target != "host" && o.Target != "dos" && o.Target != "web")
     throw UsageError{"--target takes host, dos or web, not \"" + o.Target + "\""};
-  if ((o.Title || o.Flag || o.Wrap) && !o.Plain)
+  if (o.Plain && o.Markdown) throw UsageError{"--plain and --markdown exclude each other"};
+  o.Markdown = o.Markdown || (!o.Plain && o.Action != Mode::Extract && !o.Operands.empty() &&
+                              IsMarkdownName(o.Operands[0]));
+  if ((o.Wrap && !o.Plain) || ((o.Title || o.Flag) && !o.Plain && !o.Markdown))
     throw UsageError{
-        "--title, --allow and --wrap go with --plain; a source sets its title with {title}"};
+        "--title, --allow and --wrap go with --plain, --title and --allow with Markdown too; "
+        "a source sets its title with {title}"};
   const bool needsOne = o.Action != Mode::Run;
   if (o.Operands.empty() || (needsOne && o.Operands.size() > 1))
     throw UsageError{o.Action == Mode::Extract ? "give one PROGRAM" : "give one SOURCE"};
@@ -194,7 +205,7 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
     throw UsageError{"say where the program goes: -o PROGRAM"};
   if ((o.Action == Mode::Check || o.Action == Mode::Run) && o.Output)
     throw UsageError{"-o has no use with --check or --run"};
-  if (o.Action == Mode::Extract && (o.Plain || !o.Stub.empty()))
+  if (o.Action == Mode::Extract && (o.Plain || o.Markdown || !o.Stub.empty()))
     throw UsageError{"--extract takes a built program and nothing else"};
   if (o.Action == Mode::Extract && o.Operands[0] == StandardInput)
     throw UsageError{"--extract reads a program from a file, not from standard input"};
@@ -225,9 +236,10 @@ class Packer {
     const std::string title = o_.Title.value_or(!piped      ? BaseName(source)
                                                 : o_.Output ? BaseName(*o_.Output)
                                                             : "standard input");
-    const CompiledDocument doc = o_.Plain
-                                     ? CompilePlain(text, {title, o_.Flag.value_or('#'), o_.Wrap})
-                                     : CompileMarkup(text);
+    const CompiledDocument doc =
+        o_.Plain      ? CompilePlain(text, {title, o_.Flag.value_or('#'), o_.Wrap})
+        : o_.Markdown ? CompileMarkdown(text, {o_.Title, o_.Flag.value_or('#'), title})
+                      : CompileMarkup(text);
     PrintDiagnostics(err_, source, doc.Messages);
     if (doc.HasErrors()) return PackDocumentErrors;
     if (o_.Action == Mode::Check) {

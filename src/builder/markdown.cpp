@@ -1,0 +1,261 @@
+#include "builder/markdown.h"
+
+#include <array>
+#include <vector>
+
+#include "builder/char_bytes.h"
+#include "builder/markdown_reader.h"
+#include "builder/markup.h"
+#include "builder/markup_words.h"
+#include "builder/source_text.h"
+
+namespace {
+
+// A page of links shows 23 lines; links this close share a page.
+constexpr int PageRows = 23;
+
+// The markup text being written, with the Markdown place of each of its
+// characters, so that the compiler's messages can be told where they arose.
+class MarkupWriter {
+ public:
+  // Markup as it is.
+  void Put(std::string_view markup, SourcePos pos) {
+    Diagnostics ignored;
+    for (const SourceChar& c : DecodeSource(markup, ignored)) {
+      AppendUtf8(text_, c.CodePoint);
+      Place(pos);
+    }
+  }
+
+  // A character of the text, the brace doubled.
+  void Char(uint32_t cp, SourcePos pos) {
+    if (cp == static_cast<uint32_t>(MarkupOpen)) Put("{", pos);
+    AppendUtf8(text_, cp);
+    Place(pos);
+  }
+
+  // From one set of styles to another. On screen any "off" code ends the
+  // emphasis, so the styles that stay on are switched on again after one.
+  void Styles(uint8_t from, uint8_t to, SourcePos pos) {
+    static constexpr std::array<std::pair<uint8_t, const char*>, 3> names{
+        {{Underlined, "u"}, {Bolded, "b"}, {Italics, "i"}}};
+    const uint8_t off = from & ~to;
+    for (const auto& [bit, name] : names)
+      if ((off & bit) != 0) Put(std::string("{/") + name + "}", pos);
+    const uint8_t on = off != 0 ? to : to & ~from;
+    for (const auto& [bit, name] : names)
+      if ((on & bit) != 0) Put(std::string("{") + name + "}", pos);
+  }
+
+  void EndLine(SourcePos pos) {
+    text_ += '\n';
+    Place(pos);
+    places_.emplace_back();
+  }
+
+  const std::string& Text() const { return text_; }
+
+  // The Markdown place of a place in the markup; line 0 stays the command line.
+  SourcePos Back(SourcePos at) const {
+    if (at.Line <= 0) return at;
+    for (size_t line = std::min(static_cast<size_t>(at.Line), places_.size()); line > 0; --line) {
+      const std::vector<SourcePos>& row = places_[line - 1];
+      if (row.empty()) continue;
+      const size_t column = static_cast<size_t>(std::max(at.Column, 1)) - 1;
+      return row[std::min(column, row.size() - 1)];
+    }
+    return {1, 1};
+  }
+
+ private:
+  void Place(SourcePos pos) { places_.back().push_back(pos); }
+
+  std::string text_;
+  std::vector<std::vector<SourcePos>> places_{1};
+};
+
+bool IsMarkupAnchorName(const std::string& name) {
+  return !name.empty() &&
+         name.find_first_not_of(
+             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") ==
+             std::string::npos &&
+         name.find_first_not_of("0123456789") != std::string::npos;
+}
+
+// A slug names its line where the markup allows it; others get a name no
+// slug can have, since slugs drop the dot.
+std::vector<std::string> AnchorNames(const std::vector<MarkdownHeading>& headings) {
+  std::vector<std::string> names;
+  for (size_t h = 0; h < headings.size(); ++h)
+    names.push_back(IsMarkupAnchorName(headings[h].Slug) ? headings[h].Slug
+                                                         : "heading." + std::to_string(h + 1));
+  return names;
+}
+
+// Contents: one numbered line per heading of the body, indented by level.
+std::vector<Line> ContentsLines(MarkdownPage& page) {
+  int top = 7, count = 0;
+  for (size_t h = 0; h < page.Headings.size(); ++h)
+    if (static_cast<int>(h) != page.TitleHeading) {
+      top = std::min(top, page.Headings[h].Level);
+      ++count;
+    }
+  if (count < 2) return {};
+  const SourcePos first = page.Headings[page.TitleHeading == 0 ? 1 : 0].Pos;
+  Line heading = TextLine("Contents", first);
+  for (Atom& a : heading) a.Styles = Underlined;
+  const Line hint =
+      TextLine("  (press a digit to follow a link, Alt-0 brings you back here)", first);
+  heading.insert(heading.end(), hint.begin(), hint.end());
+  std::vector<Line> lines{heading, {}};
+  for (size_t h = 0; h < page.Headings.size(); ++h) {
+    if (static_cast<int>(h) == page.TitleHeading) continue;
+    const MarkdownHeading& entry = page.Headings[h];
+    const int indent = 2 * (entry.Level - top);
+    const int link = static_cast<int>(page.Links.size());
+    page.Links.push_back({static_cast<int>(h), 0});
+    Run run{{AtomKind::Link, '0', 0, entry.Pos, link}, {AtomKind::Char, ' ', 0, entry.Pos, -1}};
+    run.insert(run.end(), entry.Text.begin(), entry.Text.end());
+    const std::vector<Line> wrapped = WrapRun(run, MarkdownWidth - indent - 2);
+    for (size_t k = 0; k < wrapped.size(); ++k) {
+      Line line(static_cast<size_t>(indent + (k == 0 ? 0 : 2)),
+                Atom{AtomKind::Char, ' ', 0, entry.Pos, -1});
+      line.insert(line.end(), wrapped[k].begin(), wrapped[k].end());
+      lines.push_back(std::move(line));
+    }
+  }
+  lines.emplace_back();
+  return lines;
+}
+
+// Links that share a page get different digits wherever nine suffice: each
+// takes the smallest digit no link in the 22 lines above it has, or else
+// the digit used longest ago.
+void AssignDigits(std::vector<Line>& lines, std::vector<MarkdownLink>& links) {
+  std::array<int, 10> lastLine;
+  lastLine.fill(-PageRows);
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    for (Atom& a : lines[static_cast<size_t>(i)]) {
+      if (a.Kind != AtomKind::Link) continue;
+      int digit = 1;
+      for (int d = 9; d >= 1; --d)
+        if (lastLine[d] <= lastLine[digit]) digit = d;
+      for (int d = 1; d <= 9; ++d)
+        if (i - lastLine[d] >= PageRows) {
+          digit = d;
+          break;
+        }
+      lastLine[digit] = i;
+      links[static_cast<size_t>(a.Index)].Digit = digit;
+      a.CodePoint = static_cast<uint32_t>('0' + digit);
+    }
+}
+
+void WriteLine(MarkupWriter& out, Line line, const MarkdownPage& page,
+               const std::vector<std::string>& anchors) {
+  while (!line.empty() && line.back().Kind == AtomKind::Char && line.back().CodePoint == ' ')
+    line.pop_back();
+  uint8_t styles = 0;
+  SourcePos pos = line.empty() ? SourcePos{1, 1} : line.front().Pos;
+  for (const Atom& a : line) {
+    pos = a.Pos;
+    if (a.Kind == AtomKind::Anchor) {
+      out.Put("{#" + anchors[static_cast<size_t>(a.Index)] + "}", pos);
+    } else if (a.Kind == AtomKind::Link) {
+      const MarkdownLink& link = page.Links[static_cast<size_t>(a.Index)];
+      out.Styles(styles, a.Styles | Bolded, pos);
+      out.Put("{link " + std::to_string(link.Digit) + " " +
+                  anchors[static_cast<size_t>(link.Heading)] + "}",
+              pos);
+      // A style code after the target keeps a digit that follows apart.
+      out.Styles(a.Styles | Bolded, a.Styles & ~Bolded, pos);
+      styles = a.Styles & ~Bolded;
+    } else {
+      out.Styles(styles, a.Styles, pos);
+      styles = a.Styles;
+      out.Char(a.CodePoint, pos);
+    }
+  }
+  out.Styles(styles, 0, pos);
+  out.EndLine(pos);
+}
+
+// The title line, in the characters the title row shows.
+void WriteTitle(MarkupWriter& out, const Run& title, uint8_t flag, CharWriter& writer) {
+  std::string head = "{title ";
+  head += static_cast<char>(flag);
+  head += "}  ";
+  const SourcePos start = title.empty() ? SourcePos{0, 0} : title.front().Pos;
+  out.Put(head, start);
+  bool spaced = false;
+  for (const Atom& a : title) {
+    if (a.Kind == AtomKind::Space) {
+      spaced = true;
+      continue;
+    }
+    if (spaced) out.Char(' ', a.Pos);
+    spaced = false;
+    for (const char byte : writer.BytesOf(a.CodePoint, TextPlace::Title, a.Pos)) {
+      const uint8_t b = static_cast<uint8_t>(byte);
+      out.Char(CharOfByte(b, TextPlace::Title).value_or(b), a.Pos);
+    }
+  }
+  out.EndLine(start);
+}
+
+Run TitleRun(const std::string& text) {
+  Run run;
+  Diagnostics ignored;
+  for (const SourceChar& c : DecodeSource(text, ignored))
+    run.push_back({c.CodePoint == ' ' ? AtomKind::Space : AtomKind::Char, c.CodePoint, 0, {}, -1});
+  return run;
+}
+
+}  // namespace
+
+bool IsMarkdownName(std::string_view path) {
+  const auto endsWith = [path](std::string_view tail) {
+    return path.size() > tail.size() && path.substr(path.size() - tail.size()) == tail;
+  };
+  return endsWith(".md") || endsWith(".markdown");
+}
+
+CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions& options) {
+  Diagnostics messages;
+  DecodeSource(source, messages);
+  if (HasErrors(messages)) {
+    CompiledDocument refused;
+    refused.Messages = std::move(messages);
+    return refused;
+  }
+  if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
+  MarkdownPage page = ReadMarkdown(source, !options.Title);
+
+  std::vector<Line> lines = ContentsLines(page);
+  lines.insert(lines.end(), page.Lines.begin(), page.Lines.end());
+  if (lines.empty()) lines.emplace_back();
+  // A link to the heading that became the title goes to the top.
+  if (page.TitleHeading >= 0)
+    lines.front().insert(
+        lines.front().begin(),
+        {AtomKind::Anchor, 0, 0, page.Headings[page.TitleHeading].Pos, page.TitleHeading});
+  AssignDigits(lines, page.Links);
+
+  MarkupWriter out;
+  const Run title = options.Title            ? TitleRun(*options.Title)
+                    : page.TitleHeading >= 0 ? page.Headings[page.TitleHeading].Text
+                                             : TitleRun(options.FallbackTitle);
+  CharWriter titleWriter(messages, options.Title ? "--title: " : "", false);
+  WriteTitle(out, title, options.Flag, titleWriter);
+  out.Put("{margin " + std::to_string(MarkdownMargin) + "}", {1, 1});
+  out.EndLine({1, 1});
+  const std::vector<std::string> anchors = AnchorNames(page.Headings);
+  for (const Line& line : lines) WriteLine(out, line, page, anchors);
+
+  CompiledDocument doc = CompileMarkup(out.Text());
+  for (Diagnostic& d : doc.Messages) d.Pos = out.Back(d.Pos);
+  for (SourcePos& p : doc.Text.Origins) p = out.Back(p);
+  doc.Messages.insert(doc.Messages.end(), page.Messages.begin(), page.Messages.end());
+  doc.Messages.insert(doc.Messages.end(), messages.begin(), messages.end());
+  return doc;
+}

@@ -1,0 +1,40 @@
+// Reads a Markdown text with md4c and lays it out: its blocks become lines
+// of the page, its headings and links are listed for the contents and the
+// link digits that come after.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "builder/diagnostic.h"
+#include "builder/markdown_layout.h"
+
+// Columns of a body line: the screen less the margin Markdown documents get.
+constexpr int MarkdownMargin = 2;
+constexpr int MarkdownWidth = 80 - MarkdownMargin;
+
+struct MarkdownHeading {
+  int Level = 1;
+  std::string Slug;
+  Run Text;  // its characters, unstyled, without its links
+  SourcePos Pos;
+};
+
+// A numbered link to a heading; its digit comes once the page is laid out.
+struct MarkdownLink {
+  int Heading = -1;
+  int Digit = 0;
+};
+
+struct MarkdownPage {
+  std::vector<Line> Lines;
+  std::vector<MarkdownHeading> Headings;
+  std::vector<MarkdownLink> Links;
+  int TitleHeading = -1;  // the heading that became the title, if one did
+  Diagnostics Messages;
+};
+
+// With `headingTitle` the first level-1 heading is taken out of the body to
+// be the title. Expects UTF-8.
+MarkdownPage ReadMarkdown(std::string_view text, bool headingTitle);

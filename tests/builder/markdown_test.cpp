@@ -1,0 +1,269 @@
+// Markdown sources and the exact document bytes they give, the places their
+// messages name, and a packed Markdown text in the viewer.
+#include "builder/markdown.h"
+
+#include <gtest/gtest.h>
+
+#include "builder/builder_testing.h"
+#include "builder/markdown_layout.h"
+#include "support/pc_keys.h"
+#include "support/viewer_run.h"
+
+namespace {
+
+// Style codes and the link marker, to spell expected bytes.
+const std::string Bo = "\x06", Bf = "\x05", Uo = "\x03", Uf = "\x04", Io = "\x10", If = "\x11";
+const std::string Mk = "\x0f";
+
+std::string Link(char digit, int line) {
+  return Bo + digit + Mk + std::to_string(line) + Bf;
+}
+
+std::string Repeat(int count, const std::string& piece, const std::string& between = "") {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i > 0 ? between : "") + piece;
+  return out;
+}
+
+const std::string ContentsHead =
+    Uo + "Contents" + Uf + "  (press a digit to follow a link, Alt-0 brings you back here)\r\r";
+
+struct Case {
+  const char* Name;
+  std::string Source;
+  std::string Text;
+  const char* Title = nullptr;  // --title
+};
+
+const Case Cases[] = {
+    {"paragraph wrapped at the width less the margin",
+     "# T\n\n" + Repeat(10, "abcd", " ") + "\n" + Repeat(6, "abcd", " ") + "\n",
+     "#  T\r" + Repeat(15, "abcd", " ") + "\rabcd\r"},
+    {"title from the file name without a level-1 heading", "## A\n",
+     "#  notes.md\r" + Bo + "A" + Bf + "\r"},
+    {"title given keeps the first heading in the body", "# Top\n\ntext\n",
+     "#  Guide\r" + Uo + Bo + "Top" + Uf + Bf + "\r\rtext\r", "Guide"},
+    {"headings set off by blank lines", "# T\npara\n## A\nmore\n",
+     "#  T\rpara\r\r" + Bo + "A" + Bf + "\r\rmore\r"},
+    {"contents menu leads to every section", "# T\n\n## A\n\n### B\n\n## C\n",
+     "#  T\r" + ContentsHead + Link('1', 7) + " A\r  " + Link('2', 9) + " B\r" + Link('3', 11) +
+         " C\r\r" + Bo + "A" + Bf + "\r\r" + Bo + "B" + Bf + "\r\r" + Bo + "C" + Bf + "\r"},
+    {"links to headings are numbered, others keep their address",
+     "# T\n\nSee [the end](#end), [site](http://x.org) and <http://y.org>.\n\n## End\n",
+     "#  T\rSee " + Link('1', 3) + " the end, site (http://x.org) and http://y.org.\r\r" + Bo +
+         "End" + Bf + "\r"},
+    {"a link to the title heading goes to the top", "# The Top\n\ntext\n\n[up](#the-top)\n",
+     "#  The Top\rtext\r\r" + Link('1', 1) + " up\r"},
+    {"emphasis, strong emphasis, code and their nesting",
+     "# T\n\n*em* **strong** `code` **a *b* c**\n",
+     "#  T\r" + Io + "em" + If + " " + Bo + "strong" + Bf + " " + Uo + "code" + Uf + " " + Bo +
+         "a " + Io + "b" + If + Bo + " c" + Bf + "\r"},
+    {"emphasis ends at each line end and goes on after it",
+     "# T\n\n*" + Repeat(16, "abcd", " ") + "*\n",
+     "#  T\r" + Io + Repeat(15, "abcd", " ") + If + "\r" + Io + "abcd" + If + "\r"},
+    {"tight lists with nesting and hanging indents",
+     "# T\n\n- one\n- two\n  - inner\n- " + Repeat(16, "abcd", " ") + "\n",
+     "#  T\r\xFE one\r\xFE two\r  \xF9 inner\r\xFE " + Repeat(15, "abcd", " ") + "\r  abcd\r"},
+    {"ordered list keeps its start and delimiter, loose items get blank lines",
+     "# T\n\n3) a\n\n4) b\n\nafter\n", "#  T\r3) a\r\r4) b\r\rafter\r"},
+    {"block quote gets a bar", "# T\n\nbefore\n> a\n> b\n>\n> c\n",
+     "#  T\rbefore\r\r\xB3 a b\r\xB3\r\xB3 c\r"},
+    {"thematic break becomes a rule", "# T\n\na\n\n---\n\nb\n",
+     "#  T\ra\r\r" + std::string(78, '\xC4') + "\r\rb\r"},
+    {"code block verbatim, tabs to the next stop", "# T\n\n```\nx\tend {b} *no*\n    deep\n```\n",
+     "#  T\r  x       end {b} *no*\r      deep\r"},
+    {"hard line break", "# T\n\na\\\nb\n", "#  T\ra\rb\r"},
+    {"table with the box characters and its alignments",
+     "# T\n\n| A | B |\n|:--|--:|\n| x | yy |\n",
+     "#  T\r\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF\r\xB3 " + Bo + "A" + Bf + " \xB3  " + Bo +
+         "B" + Bf +
+         " \xB3\r\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4\r\xB3 x \xB3 yy "
+         "\xB3\r\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xD9\r"},
+    {"table cells wrapped to fit the width",
+     "# T\n\n| a | b |\n|---|---|\n| " + Repeat(15, "wxyz", " ") + " | c |\n",
+     "#  T\r\xDA" + std::string(72, '\xC4') + "\xC2\xC4\xC4\xC4\xBF\r"                           //
+         + "\xB3 " + Bo + "a" + Bf + std::string(70, ' ') + "\xB3 " + Bo + "b" + Bf + " \xB3\r"  //
+         + "\xC3" + std::string(72, '\xC4') + "\xC5\xC4\xC4\xC4\xB4\r"                           //
+         + "\xB3 " + Repeat(14, "wxyz", " ") + "  \xB3 c \xB3\r"                                 //
+         + "\xB3 wxyz" + std::string(67, ' ') + "\xB3   \xB3\r"                                  //
+         + "\xC0" + std::string(72, '\xC4') + "\xC1\xC4\xC4\xC4\xD9\r"},
+    {"raw HTML and images give their text",
+     "# T\n\nA <b>bold</b> ![the logo](l.png).\n\n"
+     "<div>\nx &amp; y <!-- note -->\n</div>\n",
+     "#  T\rA bold the logo.\r\rx & y\r"},
+    {"characters the code page lacks are replaced",
+     "# T\n\n\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x80\x94 ok\n", "#  T\r\"Hi\" -- ok\r"},
+    {"entities", "# T\n\n&eacute;&#233;&#xE9; &lt;&nbsp;&bogus;\n",
+     "#  T\r\x82\x82\x82 <\xFF&bogus;\r"},
+    {"a brace in the text is a brace", "# {T}\n\n{b} {{\n", "#  {T}\r{b} {{\r"},
+};
+
+class MarkdownBytes : public testing::TestWithParam<Case> {};
+
+TEST_P(MarkdownBytes, GivesTheDocument) {
+  const Case& c = GetParam();
+  MarkdownOptions options{std::nullopt, '#', "notes.md"};
+  if (c.Title != nullptr) options.Title = c.Title;
+  const CompiledDocument doc = CompileMarkdown(c.Source, options);
+  EXPECT_FALSE(doc.HasErrors()) << testing::PrintToString(MessageLines(doc.Messages));
+  EXPECT_EQ(AsString(doc.Text.Bytes), c.Text);
+  EXPECT_EQ(doc.LeftMargin, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, MarkdownBytes, testing::ValuesIn(Cases), CaseName<Case>);
+
+TEST(MarkdownTitle, FlagComesFromTheCaller) {
+  const CompiledDocument doc = CompileMarkdown("# Notes\n", {std::nullopt, 'f', "x.md"});
+  EXPECT_EQ(AsString(doc.Text.Bytes), "f  Notes\r\r");
+}
+
+// The digit of each link, in reading order.
+std::string LinkDigits(const std::vector<uint8_t>& text) {
+  std::string digits;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == 0x0F) digits += static_cast<char>(text[i - 1]);
+  return digits;
+}
+
+TEST(MarkdownLinks, DigitsDifferWithinAPageWhereverTheyCan) {
+  std::string tenSections = "# T\n\n";
+  for (int i = 0; i < 10; ++i) tenSections += "## S" + std::to_string(i) + "\n";
+  std::string farApart = "## A\n\n## B\n\n";
+  for (int i = 0; i < 3; ++i) farApart += "[a](#a)\n\n" + Repeat(12, "x\n\n");
+  const struct {
+    const char* Name;
+    std::string Source;
+    std::string Digits;
+  } cases[] = {
+      {"ten contents entries take nine digits, then start again", tenSections, "1234567891"},
+      {"links a page apart take the same digit", farApart, "12311"},
+      {"links close together", "## A\n\n## B\n\n[a](#a) [b](#b) [c](#a)\n", "12345"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const CompiledDocument doc = CompileMarkdown(c.Source, {std::nullopt, '#', "x.md"});
+    EXPECT_FALSE(doc.HasErrors()) << testing::PrintToString(MessageLines(doc.Messages));
+    EXPECT_EQ(LinkDigits(doc.Text.Bytes), c.Digits);
+  }
+}
+
+TEST(MarkdownLinks, FirstNineEntriesAreTheMenuPicks) {
+  std::string source = "# T\n\n";
+  for (int i = 0; i < 12; ++i) source += "## S" + std::to_string(i) + "\n[back](#t)\n";
+  const CompiledDocument doc = CompileMarkdown(source, {std::nullopt, '#', "x.md"});
+  EXPECT_EQ(FactsOf(doc.Text.Bytes).MenuPicks, 9);
+}
+
+TEST(MarkdownMessages, NameTheMarkdownPlace) {
+  std::string big = "# T\n\n";
+  for (int i = 0; i < 140; ++i) big += std::string(70, 'x') + "\n\n";
+  const struct {
+    const char* Name;
+    std::string Source;
+    std::vector<std::string> Messages;
+  } cases[] = {
+      {"image",
+       "text ![alt](a.png)\n",
+       {"1:8: warning: an image cannot be shown; its alt text stands in its place"}},
+      {"inline HTML",
+       "a <b>b</b>\n",
+       {"1:3: warning: raw HTML cannot be shown; only the text between its tags stays"}},
+      {"HTML block",
+       "x\n\n<p>\nHi\n</p>\n",
+       {"3:1: warning: raw HTML cannot be shown; only the text between its tags stays"}},
+      {"character replaced once, where it first stands",
+       "a \xE2\x80\xA6 b \xE2\x80\xA6\n",
+       {"1:3: warning: U+2026 (\xE2\x80\xA6) has no code page 437 byte; written as ... here "
+        "and after"}},
+      {"link to no heading",
+       "# T\n\nsee [x](#nowhere)\n",
+       {"3:6: warning: no heading has the slug \"nowhere\"; the link shows its text and "
+        "address"}},
+      {"code line too wide",
+       "# T\n\n```\n" + std::string(79, 'x') + "\n```\n",
+       {"4:77: warning: the line is 81 columns wide and 78 fit beside the margin; the rest is "
+        "cut off"}},
+      {"text too long for the block",
+       big,
+       {"279:60: error: the document is 10084 bytes long; it may hold 10000"}},
+      {"not UTF-8", "# T\n\nab\xFF\n", {"3:3: error: byte FF is not UTF-8 text"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const CompiledDocument doc = CompileMarkdown(c.Source, {std::nullopt, '#', "x.md"});
+    EXPECT_EQ(MessageLines(doc.Messages), c.Messages);
+  }
+}
+
+TEST(MarkdownSlugs, AreGitHubs) {
+  const struct {
+    std::string Heading, Slug;
+  } cases[] = {
+      {"## Hello, World!", "hello-world"},   {"## Hello, World!", "hello-world-1"},
+      {"## Hello, World!", "hello-world-2"}, {"## snake_case and-dash", "snake_case-and-dash"},
+      {"## `code` *em*", "code-em"},         {"## Caf\xC3\xA9 \xC3\x9C", "caf\xC3\xA9-\xC3\xBC"},
+  };
+  std::string source, links;
+  for (const auto& c : cases) {
+    source += c.Heading + "\n";
+    links += "[x](#" + c.Slug + ")\n";
+  }
+  const CompiledDocument doc = CompileMarkdown(source + links, {std::nullopt, '#', "x.md"});
+  EXPECT_EQ(MessageLines(doc.Messages), std::vector<std::string>{});
+  EXPECT_EQ(LinkDigits(doc.Text.Bytes).size(), 2 * std::size(cases));
+}
+
+TEST(MarkdownTables, ColumnsFitTheRoom) {
+  const struct {
+    std::vector<int> Natural;
+    int Room;
+    std::vector<int> Widths;
+  } cases[] = {
+      {{5, 10}, 20, {5, 10}},
+      {{50, 50}, 71, {36, 35}},
+      {{5, 60, 40}, 60, {5, 28, 27}},
+      {{10, 10, 10}, 2, {1, 1, 1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitColumns(c.Natural, c.Room), c.Widths);
+}
+
+// A packed Markdown text in the viewer: the contents menu, its picks and a
+// link followed by its digit.
+TEST(MarkdownInTheViewer, ContentsMenuAndLinksLead) {
+  std::string source = "# Handbook\n\nIntro.\n\n## Start\n\nGo to [the end](#the-end).\n\n";
+  for (int i = 0; i < 30; ++i) source += "Filler " + std::to_string(i) + ".\n\n";
+  source += "## The end\n\nBye.\n";
+  const CompiledDocument doc = CompileMarkdown(source, {std::nullopt, 'f', "x.md"});
+  ASSERT_FALSE(doc.HasErrors());
+  DocumentBlock block = MakeBlock(AsString(doc.Text.Bytes));
+  block.LeftMargin = doc.LeftMargin;
+
+  const struct {
+    const char* Name;
+    std::vector<uint16_t> Keys;
+    std::string TopRow;
+  } cases[] = {
+      {"the contents at the top",
+       {},
+       "  Contents  (press a digit to follow a link, Alt-0 "
+       "brings you back here)"},
+      {"menu pick 2", {KeyAltDigit(2)}, "  The end"},
+      {"digit 1 on the contents page", {'1'}, "  Start"},
+      {"a link in the text", {'1', '3'}, "  The end"},
+      {"back to the menu",
+       {KeyAltDigit(2), KeyAltDigit(0)},
+       "  Contents  (press a digit to "
+       "follow a link, Alt-0 brings you "
+       "back here)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ViewerRun run(block);
+    for (uint16_t key : c.Keys) run.Keys().Press(key);
+    EXPECT_EQ(run.Start(), -1);
+    EXPECT_EQ(run.RowTrimmed(1), "  Handbook");
+    EXPECT_EQ(run.RowTrimmed(2), c.TopRow);
+  }
+}
+
+}  // namespace
