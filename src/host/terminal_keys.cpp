@@ -288,7 +288,13 @@ void KeyDecoder::Feed(uint8_t byte, std::deque<uint16_t>& keys) {
       codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
       if (--utf8Left_ == 0) {
         state_ = State::Ground;
-        Emit(PcKeyOfCharacter(codePoint_), keys);
+        // xterm's Alt in a UTF-8 locale (eight-bit input, its default) sets
+        // the character's eighth bit and sends the result as UTF-8: U+0080
+        // to U+00FF are Alt with the key of their low seven bits, as the
+        // 8-bit meta byte is, and never text.
+        Emit(codePoint_ <= 0xFF ? AltFormOf(PcKeyOfCharacter(codePoint_ & 0x7F))
+                                : PcKeyOfCharacter(codePoint_),
+             keys);
       }
       return;
     case State::Escape:

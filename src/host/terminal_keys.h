@@ -37,8 +37,9 @@ std::vector<std::string> KeyCapabilityNames();
 // open is settled when the burst ends.
 class KeyDecoder {
  public:
-  // Utf8: the terminal sends characters as UTF-8; otherwise bytes from 0x80
-  // are Alt with the key of their low seven bits (8-bit meta).
+  // Utf8: the terminal sends characters as UTF-8, where U+0080 to U+00FF
+  // are Alt with the key of their low seven bits (xterm's eight-bit
+  // input); otherwise bytes from 0x80 are (8-bit meta).
   explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
   // A sequence that this terminal's database names; it wins over the
   // forms common to all terminals.

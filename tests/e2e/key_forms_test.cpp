@@ -69,6 +69,10 @@ const Form Forms[] = {
      "3",
      {KeyAltDigit(3)}},
     {"Alt-3 as meta", "\xb3", {KeyAltDigit(3)}},
+    // xterm's eight-bit input in a UTF-8 locale.
+    {"Alt-3 as U+00B3", "\xc2\xb3", {KeyAltDigit(3)}},
+    {"Alt-0 as U+00B0", "\xc2\xb0", {KeyAltDigit(0)}},
+    {"Alt-D as U+00E4", "\xc3\xa4", {KeyAltD}},
 };
 
 TEST(KeyForms, EachFormUnderEachTerminalType) {
