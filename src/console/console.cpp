@@ -251,9 +251,8 @@ uint8_t ReadKey() {
   Registers regs;
   regs.SetAH(0x00);
   Intr(0x16, regs);
-  const bool isBreak =
-      regs.AX == CtrlBreakKeyWord || regs.AL() == static_cast<uint8_t>(CtrlCKeyWord);
-  if (isBreak && Console.BreakAction != nullptr) Console.BreakAction();
+  if ((regs.AX == CtrlBreakKeyWord || regs.AX == CtrlCKeyWord) && Console.BreakAction != nullptr)
+    Console.BreakAction();
   if (regs.AL() == 0) Console.PendingCode = regs.AH();
   return regs.AL();
 }

@@ -225,6 +225,12 @@ TEST(BothBuilds, EndAtCtrlBreakAsAtEsc) {
       EXPECT_EQ(pc.Cursors.back(), esc.Cursors.back());
       EXPECT_TRUE(pc.Blink);
     }
+  // Character 3 without the C key's scan code (a glyph typed on another
+  // keyboard) is a key like any other.
+  const Scenario glyph = Case("character 3 alone", Numbered, Presses({'f', 0x0003}), "Find:");
+  const Outcome typed = OnStandInPc(glyph);
+  EXPECT_TRUE(SameOutcome(typed, OnEmulatedDos(glyph)));
+  EXPECT_EQ(typed.ExitCode, -1);
 }
 
 }  // namespace
