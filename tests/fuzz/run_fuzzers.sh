@@ -14,7 +14,7 @@ SELFDOC_EXTRA_PACKAGES="clang libclang-rt-dev" CXX=clang++ ./build.sh "$dir" \
 corpus=tests/fuzz/corpus
 work="$dir/fuzz-runs"
 status=0
-for target in viewer pack extract painter; do
+for target in viewer pack extract painter key_decoder; do
   # New inputs go to a scratch folder; the seeds in the repository stay as
   # they are.
   rm -rf "${work:?}/$target"
