@@ -181,6 +181,31 @@ TEST_F(PackCommand, PacksPlainTextAsItIs) {
   EXPECT_EQ(PackedText("readme"), "#Read me\r{b} is not markup\r");
 }
 
+TEST_F(PackCommand, KnowsMarkdownByItsNameOrTheOption) {
+  const std::string source = "# Notes\n\n*hi*\n";
+  const std::string packed = "f  Notes\r\x10hi\x11\r";
+  for (const char* name : {"notes.md", "notes.markdown", "NOTES.txt"}) {
+    SCOPED_TRACE(name);
+    folder_.Write(name, source);
+    std::vector<std::string> args = {"-q", "--allow", "file", std::string("@") + name, "-o", "@x"};
+    if (std::string(name) == "NOTES.txt") args.insert(args.begin(), "--markdown");
+    ASSERT_EQ(Run(args), 0) << err_;
+    EXPECT_EQ(PackedText("x"), packed);
+  }
+  ASSERT_EQ(Run({"-q", "--title", "Mine", "@notes.md", "-o", "@x"}), 0) << err_;
+  EXPECT_EQ(PackedText("x"), "#  Mine\r\x03\x06Notes\x04\x05\r\r\x10hi\x11\r");
+  // Messages name the Markdown file; its plain text is markup no longer.
+  folder_.Write("bad.md", "# T\n\n![logo](l.png)\n");
+  EXPECT_EQ(Run({"--check", "@bad.md"}), 0);
+  EXPECT_EQ(err_,
+            folder_.File("bad.md") +
+                ":3:3: warning: an image cannot be shown; its alt text stands in its place\n");
+  EXPECT_EQ(Run({"--plain", "--markdown", "@notes.md", "-o", "@y"}), 2);
+  EXPECT_NE(err_.find("--plain and --markdown exclude each other"), std::string::npos) << err_;
+  ASSERT_EQ(Run({"-q", "--plain", "@notes.md", "-o", "@y"}), 0) << err_;
+  EXPECT_EQ(PackedText("y"), "#notes.md\r# Notes\r\r*hi*\r");
+}
+
 TEST_F(PackCommand, ExtractsTheSource) {
   ASSERT_EQ(Run({"-q", "@good.sdoc", "-o", "@notes"}), 0) << err_;
   ASSERT_EQ(Run({"--extract", "@notes"}), 0) << err_;

@@ -1,6 +1,7 @@
-// Any source, compiled as markup and as plain text, cut and wrapped: either
-// errors that say where (line and column), or a document whose block gives
-// back, through the extractor, a source that packs to the same bytes.
+// Any source, compiled as markup, as Markdown and as plain text, cut and
+// wrapped: either errors that say where (line and column), or a document
+// whose block gives back, through the extractor, a source that packs to the
+// same bytes.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "builder/extract.h"
+#include "builder/markdown.h"
 #include "builder/markup.h"
 #include "builder/plain_text.h"
 #include "builder/program_image.h"
@@ -69,6 +71,7 @@ void CheckCompiled(std::string_view source, const CompiledDocument& doc) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   CheckCompiled(source, CompileMarkup(source));
+  CheckCompiled(source, CompileMarkdown(source, {std::nullopt, 'f', "fuzzed.md"}));
   CheckCompiled(source, CompilePlain(source, PlainOptions{"Fuzzed", 'f'}));
   CheckCompiled(source, CompilePlain(source, PlainOptions{"Fuzzed", 'f', true}));
   return 0;
