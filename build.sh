@@ -8,7 +8,8 @@ shift || true
 
 packages=(cmake make g++ g++-multilib clang pkg-config libncurses-dev libgtest-dev libgmock-dev
   libvterm-dev libbenchmark-dev ncurses-base libunicorn-dev dosbox xvfb xauth xdotool
-  emscripten node-acorn nodejs gzip console-data chromium less dpkg-dev lintian libmd4c-dev)
+  emscripten node-acorn nodejs node-ws gzip console-data chromium firefox-esr less dpkg-dev lintian
+  libmd4c-dev)
 # Scripts that need more (the fuzz run: clang) name it here.
 read -r -a extra <<<"${SELFDOC_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -1,11 +1,12 @@
-// The web page in headless Chromium: its size, the time from loading it to
-// its first complete screen, and from a key to the painted frame. Run by
-// hand: node bench/web_bench.js build/selfdoc.html [ROUNDS]
+// The web page in headless Chromium (Firefox with SELFDOC_BROWSER=firefox):
+// its size, the time from loading it to its first complete screen, and from
+// a key to the painted frame. Run by hand:
+//   node bench/web_bench.js build/selfdoc.html [ROUNDS]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { Browser } = require('../tests/web/browser.js');
+const { launchBrowser } = require('../tests/web/browser.js');
 
 const [pagePath, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 20);
@@ -18,7 +19,7 @@ function summary(label, samples) {
 }
 
 (async () => {
-  const { browser, page } = await Browser.launch();
+  const { browser, page } = await launchBrowser();
   try {
     await page.start();
     console.log(`${'HTML file'.padEnd(34)} ${fs.statSync(pagePath).size} bytes`);

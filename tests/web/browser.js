@@ -1,21 +1,16 @@
-// Headless Chromium driven through its DevTools protocol over a pipe: no
-// network port, nothing to install beyond the browser itself.
+// The page's tests drive a headless browser: Chromium through its DevTools
+// protocol over a pipe (no network port, nothing to install beyond the
+// browser itself), or Firefox through WebDriver BiDi (firefox.js) when
+// SELFDOC_BROWSER is "firefox". Both pages answer the same calls; `send`
+// speaks the engine's own protocol, for the tests that need one.
 'use strict';
-const { spawn, execFileSync } = require('child_process');
+const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { PageCommon, findProgram, endBrowser } = require('./page_common.js');
 
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch (e) {
-      // next name
-    }
-  }
-  throw new Error('no chromium on PATH');
-}
+const engine = process.env.SELFDOC_BROWSER || 'chromium';
 
 class Browser {
   static async launch() {
@@ -26,7 +21,7 @@ class Browser {
       `--user-data-dir=${profile}`, 'about:blank'];
     // Chromium's sandbox refuses to run as root.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-    const child = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    const child = spawn(findProgram(['chromium', 'chromium-browser', 'google-chrome']), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     child.stderr.on('data', () => {});
     const browser = new Browser(child, profile);
     const { targetInfos } = await browser.send('Target.getTargets');
@@ -35,19 +30,10 @@ class Browser {
     return { browser, page: new Page(browser, sessionId) };
   }
 
-  // One browser for the tests of a file: launched before the first, its
-  // page started, handed to Take, and closed after the last.
+  // One browser for the tests of a file, handed to Take at once (see
+  // browserForTests).
   static forTests(test, take) {
-    let browser = null;
-    test.before(async () => {
-      const launched = await Browser.launch();
-      browser = launched.browser;
-      await launched.page.start();
-      take(launched);
-    });
-    test.after(async () => {
-      if (browser) await browser.close();
-    });
+    take(browserForTests(test));
   }
 
   constructor(child, profile) {
@@ -88,24 +74,15 @@ class Browser {
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
 
-  async close() {
-    const exited = new Promise((resolve) => {
-      if (this.child.exitCode !== null) resolve();
-      else this.child.once('exit', resolve);
-    });
-    this.send('Browser.close').catch(() => {});
-    const timer = setTimeout(() => this.child.kill('SIGKILL'), 3000);
-    await exited;
-    clearTimeout(timer);
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+  close() {
+    return endBrowser(this.child, this.profile, () => this.send('Browser.close'));
   }
 }
 
-class Page {
+class Page extends PageCommon {
   constructor(browser, sessionId) {
-    this.browser = browser;
+    super('chromium', browser);
     this.sessionId = sessionId;
-    this.problems = [];
     browser.listeners.push((message) => {
       if (message.sessionId !== sessionId) return;
       if (message.method === 'Runtime.exceptionThrown')
@@ -116,7 +93,6 @@ class Page {
         this.problems.push(message.params.entry.text);
       if (message.method === 'Network.requestWillBeSent') this.requests.push(message.params.request.url);
     });
-    this.requests = [];
   }
 
   send(method, params) {
@@ -159,72 +135,53 @@ class Page {
     return result.value;
   }
 
-  // Evaluates Expression (a promise, or a value) until it gives something
-  // true; the page may still be loading.
-  async waitFor(expression, timeoutMs = 10000) {
-    const until = Date.now() + timeoutMs;
-    for (;;) {
-      try {
-        const value = await this.evaluate(`(async () => (${expression}))()`);
-        if (value !== undefined && value !== null && value !== false) return value;
-      } catch (e) {
-        if (Date.now() > until) throw e;
-      }
-      if (Date.now() > until) throw new Error('timed out waiting for ' + expression);
-      await new Promise((r) => setTimeout(r, 20));
-    }
-  }
-
-  // Settles once the program waits for a key again (or has ended).
-  idle() {
-    return this.evaluate('selfdoc.idle().then(() => true)');
-  }
-
-  async cells() {
-    return Buffer.from(await this.evaluate('Array.from(selfdoc.cells())'));
-  }
-
-  press(name) {
-    return this.evaluate(`selfdoc.press(${JSON.stringify(name)})`);
-  }
-
-  // The 25 rows of the text buffer as text, through the page's code page.
-  async rows() {
-    this.glyphs ??= await this.evaluate('JSON.parse(document.getElementById("selfdoc-glyphs").textContent)');
-    const cells = await this.cells();
-    return Array.from({ length: 25 }, (_, row) =>
-      Array.from({ length: 80 }, (_, column) => String.fromCodePoint(this.glyphs[cells[(row * 80 + column) * 2]])).join(''));
-  }
-
   async mouse(type, x, y, extra = {}) {
     await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1, ...extra });
   }
 
-  // The page position of the middle of the screen cell (Column, Row).
-  async cellPoint(column, row) {
-    const box = await this.evaluate(`(() => { const b = document.getElementById('screen').getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; })()`);
-    return [box[0] + ((column - 0.5) * box[2]) / 80, box[1] + ((row - 0.5) * box[3]) / 25];
+  async setViewport({ width, height, ratio = 1, mobile = false }) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: mobile ? 5 : 1 });
   }
 
-  // A picture of the screen and its key bar.
-  async screenshot(file) {
-    const [x, y, width, height] = await this.evaluate(`(() => {
-      const s = document.getElementById('screen').getBoundingClientRect();
-      const b = document.getElementById('bar').getBoundingClientRect();
-      return [s.left, s.top, s.width, b.bottom - s.top]; })()`);
-    const clip = { x, y, width, height, scale: 1 };
-    const { data } = await this.send('Page.captureScreenshot', { format: 'png', clip });
-    fs.writeFileSync(file, Buffer.from(data, 'base64'));
+  // A PNG picture of the viewport's part Clip ({x, y, width, height}).
+  async capture(clip) {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png', clip: { ...clip, scale: 1 } });
+    return Buffer.from(data, 'base64');
+  }
+
+  // Presses and lets go a key by its DOM name: Tab, Enter or a letter, with
+  // the modifiers named in Modifiers (ctrl).
+  async pressKey(key, { ctrl = false } = {}) {
+    const code = key.length === 1 ? 'Key' + key.toUpperCase() : key;
+    const keyCode = { Tab: 9, Enter: 13, PageDown: 34, ArrowUp: 38 }[key] || key.toUpperCase().charCodeAt(0);
+    const common = { key, code, windowsVirtualKeyCode: keyCode, modifiers: ctrl ? 2 : 0 };
+    const text = ctrl ? undefined : { Enter: '\r', Tab: undefined }[key] ?? (key.length === 1 ? key : undefined);
+    const commands = ctrl && key === 'c' ? ['copy'] : undefined;
+    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...common, text, commands });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  }
+
+  // The browser's own print as a PDF, on Paper (a size in millimetres).
+  async printPdf({ width, height }) {
+    const { data } = await this.send('Page.printToPDF', {
+      paperWidth: width / 25.4, paperHeight: height / 25.4, printBackground: true,
+    });
+    return Buffer.from(data, 'base64');
   }
 }
 
 // One browser for a test file, launched before its tests and closed after,
 // and the address of the page named first on the command line. The page
 // and browser given back stand for those that the launch makes.
+function launchBrowser() {
+  return engine === 'firefox' ? require('./firefox.js').FirefoxBrowser.launch() : Browser.launch();
+}
+
 function browserForTests(test, options) {
   const held = {};
   test.before(async () => {
-    Object.assign(held, await Browser.launch());
+    Object.assign(held, await launchBrowser());
     await held.page.start(options);
   });
   test.after(async () => {
@@ -240,4 +197,4 @@ function browserForTests(test, options) {
   return { browser: standIn('browser'), page: standIn('page'), url };
 }
 
-module.exports = { Browser, browserForTests };
+module.exports = { Browser, browserForTests, launchBrowser, engine };

@@ -4,14 +4,16 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { browserForTests } = require('./browser.js');
+const { browserForTests, engine } = require('./browser.js');
 const { decodePng } = require('./png.js');
 
 const { page, url: pageUrl } = browserForTests(test);
 
-async function openAt({ width, height, ratio = 1, mobile = false }) {
-  await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
-  await page.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: mobile ? 5 : 1 });
+// Phones are Chromium's emulation; pinch gestures and touch its protocol's.
+const chromiumOnly = engine !== 'chromium' && 'Chromium only';
+
+async function openAt(size) {
+  await page.setViewport(size);
   await page.open(pageUrl);
 }
 
@@ -28,7 +30,7 @@ test('the screen fills the window beside the key bar', async (t) => {
     { name: 'a narrow window', width: 500, height: 900, least: { width: 0.9 } },
   ];
   for (const c of cases) {
-    await t.test(c.name, async () => {
+    await t.test(c.name, { skip: c.mobile && chromiumOnly }, async () => {
       await openAt(c);
       const screen = await boxOf('#screen'), bar = await boxOf('#bar');
       for (const [what, share] of Object.entries(c.least))
@@ -48,7 +50,7 @@ test('the screen fills the window beside the key bar', async (t) => {
   }
   await t.test('a window that changes size refits the screen', async () => {
     await openAt({ width: 1280, height: 720 });
-    await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+    await page.setViewport({ width: 800, height: 600 });
     await page.waitFor('document.getElementById("screen").getBoundingClientRect().width <= 800');
     const screen = await boxOf('#screen');
     assert.ok(screen.width >= 0.95 * 800, 'width ' + screen.width);
@@ -119,15 +121,13 @@ test('a screenshot at a fractional scale keeps every column of a glyph', async (
       const width = await page.evaluate('document.getElementById("screen").width');
       const scale = width / 640;
       assert.ok(Math.abs(scale - Math.round(scale)) > 0.05, 'a fractional scale: ' + scale);
-      const { data } = await page.send('Page.captureScreenshot', {
-        format: 'png', clip: { x: box.left, y: box.top, width: box.width, height: box.height, scale: 1 },
-      });
-      assertColumnsKept(decodePng(Buffer.from(data, 'base64')), scale, lit);
+      const picture = await page.capture({ x: box.left, y: box.top, width: box.width, height: box.height });
+      assertColumnsKept(decodePng(picture), scale, lit);
     });
   }
 });
 
-test('two fingers zoom the page, one scrolls the text', async (t) => {
+test('two fingers zoom the page, one scrolls the text', { skip: chromiumOnly }, async (t) => {
   await t.test('a pinch on the screen zooms', async () => {
     await openAt({ width: 390, height: 844, ratio: 3, mobile: true });
     const [x, y] = await page.cellPoint(40, 12);

@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { Browser } = require('./browser.js');
+const { Browser, engine } = require('./browser.js');
 const { hostRunner, rowText, assertSameScreen, findText } = require('./host_compare.js');
 
 const [pagePath, hostScreen, screenshotPath] = process.argv.slice(2);
@@ -17,6 +17,8 @@ const hostRun = hostRunner(pagePath, hostScreen);
 
 let browser, page;
 Browser.forTests(test, (launched) => ({ browser, page } = launched));
+// Touch, downloads, a phone's text input and a cut network are Chromium's.
+const chromiumOnly = engine !== 'chromium' && 'Chromium only';
 
 async function openPage(hash = '') {
   page.problems.length = 0;
@@ -115,7 +117,7 @@ test('pointer', async (t) => {
     await page.idle();
     assertSameScreen(await page.cells(), hostRun(['down', 'down', 'down']), 'wheel');
   });
-  await t.test('a swipe up scrolls a line per row moved', async () => {
+  await t.test('a swipe up scrolls a line per row moved', { skip: chromiumOnly }, async () => {
     await openPage();
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
     try {
@@ -172,7 +174,7 @@ test('the key bar offers Print and the menu as the program says', async (t) => {
 });
 
 test('printing', async (t) => {
-  await t.test('a file is downloaded with the bytes the host writes', async () => {
+  await t.test('a file is downloaded with the bytes the host writes', { skip: chromiumOnly }, async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'selfdoc-download-'));
     try {
       await openPage();
@@ -254,7 +256,7 @@ test('printing', async (t) => {
 test('closing and opening again by a key or a click', async () => {
   await openPage();
   const opens = [
-    () => page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'x', code: 'KeyX', text: 'x' }),
+    () => page.pressKey('x'),
     async () => {
       await page.mouse('mousePressed', 5, 5);
       await page.mouse('mouseReleased', 5, 5);
@@ -272,7 +274,7 @@ test('closing and opening again by a key or a click', async () => {
   }
 });
 
-test('a phone\'s keyboard types into the find field through the page\'s input', async () => {
+test('a phone\'s keyboard types into the find field through the page\'s input', { skip: chromiumOnly }, async () => {
   await openPage();
   await page.evaluate(`[...document.querySelectorAll('#bar button')].find((b) => b.textContent === 'Find').click()`);
   await page.idle();
@@ -294,8 +296,8 @@ test('a key name the page does not know is refused', async () => {
 
 test('typed keys reach the program as on the PC', async () => {
   await openPage();
-  for (const [key, code] of [['PageDown', 'PageDown'], ['PageDown', 'PageDown'], ['ArrowUp', 'ArrowUp']]) {
-    await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key, code, windowsVirtualKeyCode: key === 'PageDown' ? 34 : 38 });
+  for (const key of ['PageDown', 'PageDown', 'ArrowUp']) {
+    await page.pressKey(key);
     await page.idle();
   }
   assertSameScreen(await page.cells(), hostRun(['pgdn', 'pgdn', 'up']), 'keys typed');
@@ -344,12 +346,17 @@ test('the page opens from a web server and without its font', async (t) => {
 });
 
 test('the page needs no network and reports no errors', async () => {
-  await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: 0, uploadThroughput: 0 });
+  const offline = (cut) => page.engine === 'chromium' && page.send('Network.emulateNetworkConditions',
+    { offline: cut, latency: 0, downloadThroughput: cut ? 0 : -1, uploadThroughput: cut ? 0 : -1 });
+  await offline(true);
   page.requests.length = 0;
   try {
     await openPage();
     await pressAll(['pgdn', 'f1', 'x']);
-    assert.deepStrictEqual(page.requests, [pageUrl], 'only the page itself is loaded');
+    // Firefox reports no load of a file: address, Chromium the page's own;
+    // the empty icon in a data: address is no request of the network.
+    const fetched = page.requests.filter((url) => url !== pageUrl && !url.startsWith('data:'));
+    assert.deepStrictEqual(fetched, [], 'only the page itself is loaded');
     assert.deepStrictEqual(page.problems, [], 'console errors');
     assert.strictEqual(await page.evaluate('document.title'), rowText(await page.cells(), 1).trim().replace(/ +/g, ' '));
     if (screenshotPath) {
@@ -357,6 +364,6 @@ test('the page needs no network and reports no errors', async () => {
       await page.screenshot(screenshotPath);
     }
   } finally {
-    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await offline(false);
   }
 });

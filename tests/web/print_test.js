@@ -5,17 +5,33 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const zlib = require('zlib');
 const { browserForTests } = require('./browser.js');
 
 const { page, url: pageUrl } = browserForTests(test);
 
-const papers = { A4: { paperWidth: 8.27, paperHeight: 11.69 }, Letter: { paperWidth: 8.5, paperHeight: 11 } };
+// Paper sizes in millimetres.
+const papers = { A4: { width: 210, height: 297 }, Letter: { width: 215.9, height: 279.4 } };
 
-// Chromium only: the browser's print to a PDF, counted in sheets.
+// A PDF's objects as text, those packed in compressed streams unpacked.
+function pdfObjects(pdf) {
+  const text = pdf.toString('latin1');
+  const unpacked = [text];
+  for (const found of text.matchAll(/\/FlateDecode[^]*?stream\r?\n/g)) {
+    const start = found.index + found[0].length, end = text.indexOf('endstream', start);
+    try {
+      unpacked.push(zlib.inflateSync(pdf.subarray(start, end)).toString('latin1'));
+    } catch (e) {
+      // a stream with no objects in it
+    }
+  }
+  return unpacked.join('\n');
+}
+
+// The browser's print to a PDF, counted in sheets.
 async function printedSheets(paper) {
-  const { data } = await page.send('Page.printToPDF', { ...papers[paper], printBackground: true });
-  const pdf = Buffer.from(data, 'base64').toString('latin1');
-  return { sheets: (pdf.match(/\/Type\s*\/Page\b(?!s)/g) || []).length, text: /\/Font\b/.test(pdf) };
+  const objects = pdfObjects(await page.printPdf(papers[paper]));
+  return { sheets: (objects.match(/\/Type\s*\/Page\b(?!s)/g) || []).length, text: /\/Font\b/.test(objects) };
 }
 
 const printViewLines = () => page.evaluate(`[...document.querySelectorAll('#print-view .sheet')].map((s) =>

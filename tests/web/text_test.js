@@ -5,10 +5,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { browserForTests } = require('./browser.js');
+const { browserForTests, engine } = require('./browser.js');
 
 const { browser, page, url: pageUrl } = browserForTests(test);
 const screenRows = () => page.rows();
+// The clipboard's permission and the accessibility tree are Chromium's.
+const chromiumOnly = engine !== 'chromium' && 'Chromium only';
 
 async function openWith(names) {
   await page.open(pageUrl);
@@ -34,26 +36,32 @@ test('selection and copy give the rows\' text', async (t) => {
       return getSelection().toString(); })()`);
     assert.strictEqual(selected.replace(/\n$/, ''), (await screenRows()).join('\n'));
   });
-  await t.test('a drag with the mouse over part of a row, and Ctrl-C', async () => {
-    await openWith([]);
-    await browser.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  // A drag from a quarter into the first cell to a quarter into the one
+  // after the last: the selection's edges fall at the cells' left.
+  async function dragOverARow() {
     const rows = await screenRows();
     const row = rows.findIndex((text, i) => i > 1 && i < 24 && /\w{4}.*\w{4}/.test(text)) + 1;
     const first = rows[row - 1].search(/\w/) + 1, last = first + 11;
-    // A quarter into a cell: the selection's edge falls at the cell's left.
     const [x0, y] = await page.cellPoint(first - 0.25, row), [x1] = await page.cellPoint(last + 0.75, row);
     await page.mouse('mousePressed', x0, y);
     await page.mouse('mouseMoved', (x0 + x1) / 2, y);
     await page.mouse('mouseMoved', x1, y);
     await page.mouse('mouseReleased', x1, y);
-    const expected = rows[row - 1].slice(first - 1, last);
+    return { rows, expected: rows[row - 1].slice(first - 1, last) };
+  }
+  await t.test('a drag with the mouse over part of a row follows no link', async () => {
+    await openWith([]);
+    const { rows, expected } = await dragOverARow();
     assert.strictEqual(await page.evaluate('getSelection().toString()'), expected);
-    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'c', code: 'KeyC', modifiers: 2, windowsVirtualKeyCode: 67, commands: ['copy'] });
-    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'c', code: 'KeyC', modifiers: 2, windowsVirtualKeyCode: 67 });
-    assert.strictEqual(await page.evaluate('navigator.clipboard.readText()'), expected);
-    // The drag followed no link and moved nothing.
     await page.idle();
     assert.deepStrictEqual(await screenRows(), rows);
+  });
+  await t.test('Ctrl-C copies the selection', { skip: chromiumOnly }, async () => {
+    await openWith([]);
+    await browser.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+    const { expected } = await dragOverARow();
+    await page.pressKey('c', { ctrl: true });
+    assert.strictEqual(await page.evaluate('navigator.clipboard.readText()'), expected);
   });
 });
 
@@ -78,7 +86,7 @@ async function accessibleNodes() {
 }
 const propertyOf = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
 
-test('the accessibility tree holds the rows and no picture', async () => {
+test('the accessibility tree holds the rows and no picture', { skip: chromiumOnly }, async () => {
   await openWith(['pgdn']);
   await page.send('Accessibility.enable');
   const nodes = await accessibleNodes();
@@ -89,7 +97,9 @@ test('the accessibility tree holds the rows and no picture', async () => {
 });
 
 test('the status row\'s prompts and messages are said politely', async (t) => {
+  // Chromium's accessibility tree, else the polite region's own text.
   const said = async () => {
+    if (engine !== 'chromium') return page.evaluate('document.querySelector("[aria-live=polite]").textContent');
     const nodes = await accessibleNodes();
     const live = nodes.find((n) => propertyOf(n, 'live') === 'polite' && n.role?.value !== 'StaticText');
     assert.ok(live, 'a polite live region');
@@ -116,16 +126,20 @@ test('the status row\'s prompts and messages are said politely', async (t) => {
   });
 });
 
-test('the key bar is reached with Tab and pressed with Enter', async () => {
-  await openWith(['f1']);
-  const help = await page.cells();
-  await openWith([]);
-  const tab = (type) => page.send('Input.dispatchKeyEvent', { type, key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9 });
-  await tab('keyDown');
-  await tab('keyUp');
-  assert.strictEqual(await page.evaluate('document.activeElement.textContent'), 'F1 Help');
-  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' });
-  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
-  await page.idle();
-  assert.ok((await page.cells()).equals(help), 'the help box, as F1 shows it');
+test('the key bar is reached with Tab and pressed with Enter', async (t) => {
+  await t.test('Tab reaches the first button', async () => {
+    await openWith([]);
+    await page.pressKey('Tab');
+    assert.strictEqual(await page.evaluate('document.activeElement.textContent'), 'F1 Help');
+  });
+  // Firefox's remote input gives a button keys but never presses it.
+  await t.test('Enter presses it', { skip: chromiumOnly }, async () => {
+    await openWith(['f1']);
+    const help = await page.cells();
+    await openWith([]);
+    await page.pressKey('Tab');
+    await page.pressKey('Enter');
+    await page.idle();
+    assert.ok((await page.cells()).equals(help), 'the help box, as F1 shows it');
+  });
 });

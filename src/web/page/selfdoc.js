@@ -284,7 +284,19 @@
     screenBox.style.height = cssHeight + 'px';
     textLayer.style.fontSize = cssWidth / Columns / advance + 'px';
     textLayer.style.lineHeight = cssHeight / Rows + 'px';
+    snapScreen();
   }
+
+  // The screen starts on a whole device pixel, so that the browser does
+  // not smooth the picture once more; the key bar's size moves it.
+  function snapScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    screenBox.style.translate = '';
+    const box = screenBox.getBoundingClientRect();
+    const shift = (at) => (Math.round(at * ratio) - at * ratio) / ratio;
+    screenBox.style.translate = `${shift(box.left + window.scrollX)}px ${shift(box.top + window.scrollY)}px`;
+  }
+  if (window.ResizeObserver) new ResizeObserver(snapScreen).observe(document.getElementById('bar'));
   window.addEventListener('resize', fitScreen);
   fitScreen();
 
