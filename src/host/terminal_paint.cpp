@@ -347,9 +347,10 @@ void TerminalPainter::SetStyle(const CellStyle& look, bool mayReverse, std::stri
   CellStyle pen = look;
   std::string change = PenChange(look, resets);
   // Two colours the other way round cost a few bytes in reverse video,
-  // where the colours themselves cost twenty.
-  if (mayReverse && !caps_.Reverse.empty() && !look.Reverse && look.Foreground != DefaultColour &&
-      look.Background != DefaultColour) {
+  // where the colours themselves cost twenty. Not with bold or blinking,
+  // which some terminals show by brightening a colour before the swap.
+  if (mayReverse && !caps_.Reverse.empty() && !look.Reverse && !look.Bold && !look.Blink &&
+      look.Foreground != DefaultColour && look.Background != DefaultColour) {
     CellStyle reversed = look;
     reversed.Foreground = look.Background;
     reversed.Background = look.Foreground;

@@ -226,6 +226,37 @@ TEST(TerminalPainter, AStopForgetsTheScrollRegion) {
   paint(Page(2));
 }
 
+// Reverse video swaps a pair of colours in a few bytes, but a console that
+// shows bold as a bright foreground brightens before the swap: a bold cell
+// is never drawn that way.
+TEST(TerminalPainter, ReverseVideoOnlyWithoutBold) {
+  const struct {
+    const char* Name;
+    uint8_t Second;  // the attribute after 0x14, red on blue
+    bool Reversed;
+  } cases[] = {
+      {"blue on red", 0x41, true},
+      {"bright blue on red: bold on eight colours", 0x49, false},
+  };
+  const TerminalCaps caps = CapsOf("linux");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TerminalPainter painter(caps, Columns, Rows);
+    EmulatedTerminal terminal;
+    Screen pc;
+    pc.Write(1, 1, 0x14, "ab");
+    pc.Write(3, 1, c.Second, "cd");
+    std::string out;
+    painter.Paint(pc.AsFrame(), out);
+    terminal.Play(out);
+    EXPECT_EQ(Differences(terminal, pc, caps.Depth), "");
+    const bool reversed =
+        out.find("[7m") != std::string::npos || out.find(";7m") != std::string::npos ||
+        out.find("[7;") != std::string::npos || out.find(";7;") != std::string::npos;
+    EXPECT_EQ(reversed, c.Reversed) << out;
+  }
+}
+
 TEST(TerminalPainter, TheCursorAndALargerTerminal) {
   const TerminalCaps caps = CapsOf("xterm-256color");
   TerminalPainter painter(caps, 100, 30);
