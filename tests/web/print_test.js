@@ -113,6 +113,12 @@ test('while the job asks to go on, the page just printed lies over the text', as
     }, 'page ' + number);
     if (number === 1) await page.press('y');
   }
+  // A window of another size moves the page with the screen.
+  await page.setViewport({ width: 900, height: 600 });
+  await page.waitFor('document.getElementById("screen").getBoundingClientRect().width <= 900');
+  assert.deepStrictEqual(await state(), {
+    sheets: 1, header: '2'.padStart(73) + '.', lines: 60, length: '66', lastLineInside: true, overText: true, statusClear: true,
+  }, 'page 2 in a smaller window');
   await page.press('n');
   assert.strictEqual(await page.evaluate('getComputedStyle(document.getElementById("print-view")).display'), 'none');
   assert.strictEqual(await page.waitFor('window.printed'), 1);

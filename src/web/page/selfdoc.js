@@ -250,6 +250,9 @@
   }
   const advance = monospaceAdvance() || 0.6;
 
+  // The printer output of a job that waits to go on, whose last page shows.
+  let pausedOutput = null;
+
   // The largest screen that the window holds beside the key bar, below it
   // or to its side, whichever is larger, in whole device pixels.
   function fitScreen() {
@@ -285,6 +288,8 @@
     textLayer.style.fontSize = cssWidth / Columns / advance + 'px';
     textLayer.style.lineHeight = cssHeight / Rows + 'px';
     snapScreen();
+    // The page that a paused job shows follows the screen.
+    if (pausedOutput) showPrintPause(pausedOutput);
   }
 
   // The screen starts on a whole device pixel, so that the browser does
@@ -452,6 +457,7 @@
   function showPrintPause(output) {
     const pages = printPages(joined(output.chunks));
     if (!pages.length) return;
+    pausedOutput = output;
     fillPrintView(pages.slice(-1));
     const box = screenBox.getBoundingClientRect();
     const style = printView.style;
@@ -466,6 +472,7 @@
     document.body.classList.add('print-pause');
   }
   function endPrintPause() {
+    pausedOutput = null;
     if (!document.body.classList.contains('print-pause')) return;
     document.body.classList.remove('print-pause');
     printView.style.cssText = '';
