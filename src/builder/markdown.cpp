@@ -74,21 +74,13 @@ class MarkupWriter {
   std::vector<std::vector<SourcePos>> places_{1};
 };
 
-bool IsMarkupAnchorName(const std::string& name) {
-  return !name.empty() &&
-         name.find_first_not_of(
-             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") ==
-             std::string::npos &&
-         name.find_first_not_of("0123456789") != std::string::npos;
-}
-
 // A slug names its line where the markup allows it; others get a name no
 // slug can have, since slugs drop the dot.
 std::vector<std::string> AnchorNames(const std::vector<MarkdownHeading>& headings) {
   std::vector<std::string> names;
   for (size_t h = 0; h < headings.size(); ++h)
-    names.push_back(IsMarkupAnchorName(headings[h].Slug) ? headings[h].Slug
-                                                         : "heading." + std::to_string(h + 1));
+    names.push_back(IsAnchorName(headings[h].Slug) ? headings[h].Slug
+                                                   : "heading." + std::to_string(h + 1));
   return names;
 }
 

@@ -2,6 +2,8 @@
 
 #include <md4c.h>
 
+#include <algorithm>
+
 #include "builder/char_bytes.h"
 #include "builder/markdown_text.h"
 #include "builder/source_text.h"
@@ -134,7 +136,9 @@ class Reader {
         break;
       case MD_BLOCK_HR: {
         StartBlock();
-        Line rule(static_cast<size_t>(Room()), Atom{AtomKind::Char, 0x2500, 0, last_, -1});
+        // Quotes and lists nested past the page's width still leave a mark.
+        const int width = std::max(Room(), 1);
+        Line rule(static_cast<size_t>(width), Atom{AtomKind::Char, 0x2500, 0, last_, -1});
         AddLines({rule});
         wantBlank_ = true;
         break;
@@ -313,7 +317,7 @@ class Reader {
   void EndHeading() {
     leaf_ = Leaf::None;
     base_ = 0;
-    MarkdownHeading heading{level_, slugs_made_.Add(headingText_), headingRun_, headingPos_};
+    MarkdownHeading heading{level_, slugMaker_.Add(headingText_), headingRun_, headingPos_};
     const int index = static_cast<int>(page_.Headings.size());
     page_.Headings.push_back(std::move(heading));
     if (headingTitle_ && page_.TitleHeading < 0 && level_ == 1 && containers_.empty()) {
@@ -611,7 +615,7 @@ class Reader {
   std::vector<SourcePos> places_;
   SourcePos last_{1, 1};
   MarkdownPage page_;
-  SlugMaker slugs_made_;
+  SlugMaker slugMaker_;
 
   std::vector<Container> containers_;
   bool wantBlank_ = false;

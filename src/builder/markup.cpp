@@ -17,13 +17,6 @@ bool IsAllDigits(const std::string& word) {
   return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
 }
 
-bool IsAnchorName(const std::string& word) {
-  return !word.empty() && word.find_first_not_of(
-                              "abcdefghijklmnopqrstuvwxyz"
-                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                              "0123456789_-.") == std::string::npos;
-}
-
 // A number within [0, limit], or -1.
 int SmallNumber(const std::string& word, int limit) {
   if (!IsAllDigits(word) || word.size() > 5) return -1;
@@ -224,7 +217,7 @@ class MarkupCompiler {
       Error(pos, "an anchor names a body line; the title line has no number");
       return;
     }
-    if (!IsAnchorName(name) || IsAllDigits(name)) {
+    if (!IsAnchorName(name)) {
       Error(pos, "\"" + name +
                      "\" is not an anchor name: use letters, digits, \"-\", \"_\" and \".\", "
                      "not a number alone");

@@ -43,3 +43,13 @@ constexpr TitleFlagWord TitleFlagWords[] = {
 };
 
 constexpr int MaxLeftMargin = 79;
+
+// What {#name} may call a line: letters, digits, "-", "_" and ".", not a
+// number alone, which a link would take for a line number.
+constexpr bool IsAnchorName(std::string_view word) {
+  return !word.empty() &&
+         word.find_first_not_of(
+             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") ==
+             std::string_view::npos &&
+         word.find_first_not_of("0123456789") != std::string_view::npos;
+}

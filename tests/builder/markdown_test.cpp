@@ -70,6 +70,8 @@ const Case Cases[] = {
      "#  T\rbefore\r\r\xB3 a b\r\xB3\r\xB3 c\r"},
     {"thematic break becomes a rule", "# T\n\na\n\n---\n\nb\n",
      "#  T\ra\r\r" + std::string(78, '\xC4') + "\r\rb\r"},
+    {"a rule in quotes nested past the width", "# T\n\n" + Repeat(45, "> ") + "---\n",
+     "#  T\r" + Repeat(45, "\xB3 ") + "\xC4\r"},
     {"code block verbatim, tabs to the next stop", "# T\n\n```\nx\tend {b} *no*\n    deep\n```\n",
      "#  T\r  x       end {b} *no*\r      deep\r"},
     {"hard line break", "# T\n\na\\\nb\n", "#  T\ra\rb\r"},
