@@ -274,13 +274,16 @@ void Delay(uint16_t milliseconds) {
   regs.DX = static_cast<uint16_t>(micro & 0xFFFF);
   Intr(0x15, regs);
   if ((regs.Flags & CarryFlag) == 0) return;
-  // A BIOS without the wait call: count its timer ticks instead, idle
-  // between looks so that nothing spins.
+  // A BIOS without the wait call: count its timer ticks instead, and give
+  // the rest of each time slice away between looks (int 2Fh AX=1680h, which
+  // multitaskers honour and plain DOS ignores) so that nothing spins.
   const uint32_t wanted = TicksIn(milliseconds);
   uint32_t waited = 0;
   uint32_t last = TickCount();
   while (waited < wanted) {
-    Idle();
+    Registers slice;
+    slice.AX = 0x1680;
+    Intr(0x2F, slice);
     const uint32_t now = TickCount();
     // At midnight the count starts again from 0.
     waited += now >= last ? now - last : now + TicksPerDay - last;

@@ -52,7 +52,8 @@ bool KeyPressed();
 uint8_t ReadKey();
 void OnBreak(void (*action)());
 
-// Gives the time of a wait to DOS's idle call, and to whoever hooks it.
+// Gives the time of a wait for a key to DOS's idle call, and to whoever
+// hooks it: whoever polls KeyPressed while idle calls it between two looks.
 void Idle();
 
 void Delay(uint16_t milliseconds);

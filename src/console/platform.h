@@ -52,11 +52,6 @@ ShortString<255> PlatformParamStr(uint8_t number);
 
 [[noreturn]] void PlatformHalt(uint8_t exitCode);
 
-// The program is at work and will look for a key again soon: a host that
-// takes a key check repeated with nothing done in between for an idle wait
-// must not wait at the next one. Nothing to do on DOS.
-void PlatformBusy();
-
 // Files by name, as DOS offers them. Every call answers a DOS error code
 // (console/dos_error_codes.h), 0 for success.
 using FileHandle = int16_t;

@@ -57,9 +57,3 @@ void PlatformHalt(uint8_t exitCode) {
   for (;;) {
   }
 }
-
-// Kept as a call of its own even when everything is optimised together:
-// emulators and debuggers watch it to see that the program is at work.
-__attribute__((noinline)) void PlatformBusy() {
-  asm volatile("");
-}

@@ -141,6 +141,8 @@ gate21: int     $0x21
         ret
 gate28: int     $0x28
         ret
+gate2f: int     $0x2F
+        ret
 
 // DOS's critical-error interrupt (24h) while the program runs: the DOS call
 // fails instead of DOS asking Abort, Retry, Fail over the viewer, and the
@@ -177,6 +179,8 @@ gates:
         .word   gate21
         .byte   0x28
         .word   gate28
+        .byte   0x2F
+        .word   gate2f
 gates_end:
 
         .bss

@@ -140,12 +140,8 @@ void Machine::WaitForKeys() {
 void Machine::Interrupt(uint8_t number, Registers& regs) {
   CheckStop();
   const Registers in = regs;
-  // Only an idle call right after a look at the clock waits for a tick.
-  const bool clockWatched = clockWatched_;
-  clockWatched_ = false;
   switch (number) {
     case 0x10:
-      ++activity_;
       VideoService(regs);
       break;
     case 0x15:
@@ -155,14 +151,18 @@ void Machine::Interrupt(uint8_t number, Registers& regs) {
       KeyboardService(regs);
       break;
     case 0x17:
-      ++activity_;
       PrinterService(regs);
       break;
     case 0x28:
-      if (clockWatched)
+      // The program waits for a key and has nothing else to do.
+      if (keyBuffer_.empty()) WaitForKeys();
+      break;
+    case 0x2F:
+      // The rest of the time slice given away: until the timer's next tick.
+      if (regs.AX == 0x1680) {
         WaitForTick();
-      else if (keyBuffer_.empty())
-        WaitForKeys();
+        regs.SetAL(0);
+      }
       break;
     default:
       break;
@@ -230,23 +230,18 @@ void Machine::KeyboardService(Registers& regs) {
       while (keyBuffer_.empty()) WaitForKeys();
       regs.AX = keyBuffer_.front();
       keyBuffer_.pop_front();
-      activityAtLastEmptyPoll_ = ~uint64_t{0};
       // A waiting Esc taken while the printer is open is the job's cancel:
       // its close then stops a print command instead of waiting for it.
       if (regs.AX == EscKeyWord && keyWasWaiting_ && PrinterOpen()) printCancelled_ = true;
       keyWasWaiting_ = false;
       break;
     case 0x01:
+      // Never waits: a program that polls while idle says so with the idle
+      // call. One that polls while it works (a print job's Esc) shows its
+      // progress here.
       if (keyBuffer_.empty()) {
-        // Asked again with nothing done in between: the program is only
-        // waiting, so wait for it instead of letting it spin.
-        if (activity_ == activityAtLastEmptyPoll_) {
-          WaitForKeys();
-        } else {
-          PresentWhileBusy();
-          keys_.Collect(keyBuffer_, 0);
-        }
-        activityAtLastEmptyPoll_ = activity_;
+        PresentWhileBusy();
+        keys_.Collect(keyBuffer_, 0);
       }
       keyWasWaiting_ = !keyBuffer_.empty();
       if (keyBuffer_.empty()) {
@@ -306,7 +301,6 @@ uint8_t Machine::In(uint16_t port) {
 }
 
 void Machine::Out(uint16_t port, uint8_t value) {
-  ++activity_;
   if (recording_) portWrites_.push_back(PortWrite{port, value});
   if (port == CgaModePort && kind_ == DisplayKind::Cga) {
     blink_ = (value & CgaBlinkBit) != 0;
@@ -320,7 +314,6 @@ bool Machine::VideoAddress(uint16_t segment, uint16_t offset) const {
 
 uint16_t Machine::Peek(uint16_t segment, uint16_t offset) {
   if (segment == BiosDataSegment && (offset == TickCountLow || offset == TickCountHigh)) {
-    clockWatched_ = true;
     const uint32_t ticks = TickCount();
     return static_cast<uint16_t>(offset == TickCountLow ? ticks : ticks >> 16);
   }
@@ -332,7 +325,6 @@ uint16_t Machine::Peek(uint16_t segment, uint16_t offset) {
 }
 
 void Machine::Poke(uint16_t segment, uint16_t offset, uint16_t value) {
-  ++activity_;
   if (!VideoAddress(segment, offset)) {
     ++strayAccesses_;
     return;
@@ -394,7 +386,6 @@ uint16_t Machine::OpenDevice(Device device, bool forWriting, FileHandle& handle)
 
 uint16_t Machine::Open(TextRef name, bool forWriting, FileHandle& handle) {
   handle = NoFile;
-  ++activity_;
   const Device device = DeviceOfName(name);
   if (device != Device::None) return OpenDevice(device, forWriting, handle);
   // The standard streams are the screen the viewer draws on, so an empty
@@ -414,7 +405,6 @@ uint16_t Machine::Open(TextRef name, bool forWriting, FileHandle& handle) {
 
 uint16_t Machine::Write(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written) {
   written = 0;
-  ++activity_;
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return DosInvalidHandle;
   // The write may block (a printer that takes its time, a slow disk): what
@@ -439,7 +429,6 @@ uint16_t Machine::Write(FileHandle handle, const uint8_t* data, uint16_t count, 
 }
 
 uint16_t Machine::Close(FileHandle handle) {
-  ++activity_;
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return DosInvalidHandle;
   const OpenFile closing = *file;

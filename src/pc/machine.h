@@ -103,8 +103,6 @@ class Machine {
   void SetInterruptsEnabled(bool enabled) { interruptsEnabled_ = enabled; }
   [[noreturn]] void Halt(uint8_t exitCode);
   const std::vector<std::string>& Params() const { return params_; }
-  // The program is at work and will look for a key again soon.
-  void NoteActivity() { ++activity_; }
 
   // DOS files and devices by name; handles are the machine's own.
   uint16_t OpenRead(TextRef name, FileHandle& handle) { return Open(name, false, handle); }
@@ -141,8 +139,8 @@ class Machine {
   void KeyboardService(Registers& regs);
   void WaitService(Registers& regs);
   void PrinterService(Registers& regs);
-  // The idle call of a program that watches the tick count: it waits for
-  // the next tick, not for a key.
+  // The time slice given away (int 2Fh AX=1680h): the machine sleeps until
+  // the timer's next tick, keeping the keys that arrive.
   void WaitForTick();
   void SetMode(uint8_t mode, bool clear);
   // The program has ended: DOS closes what it left open.
@@ -176,8 +174,6 @@ class Machine {
   bool waitCall_ = true;
   uint32_t ticksAtStart_ = 0;
   uint64_t startMs_ = 0;
-  // The tick count was read since the last idle call.
-  bool clockWatched_ = false;
 
   // What the screen shows has changed since it was last presented.
   bool changed_ = true;
@@ -204,8 +200,6 @@ class Machine {
   bool printCancelled_ = false;
 
   std::deque<uint16_t> keyBuffer_;
-  uint64_t activity_ = 0;
-  uint64_t activityAtLastEmptyPoll_ = ~uint64_t{0};
 
   bool recording_ = true;
   std::vector<PortWrite> portWrites_;

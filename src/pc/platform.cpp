@@ -42,9 +42,6 @@ ShortString<255> PlatformParamStr(uint8_t number) {
 void PlatformHalt(uint8_t exitCode) {
   Machine::Current().Halt(exitCode);
 }
-void PlatformBusy() {
-  Machine::Current().NoteActivity();
-}
 
 uint16_t PlatformOpenRead(TextRef name, FileHandle& handle) {
   return Machine::Current().OpenRead(name, handle);

@@ -66,8 +66,6 @@ bool Sent(ViewerState& state, uint8_t byte) {
 }
 
 bool CancelRequested() {
-  // Between two key checks the job is busy, never waiting for a key.
-  PlatformBusy();
   return KeyPressed() && ReadKey() == EscKey;
 }
 

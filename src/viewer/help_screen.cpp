@@ -84,11 +84,9 @@ void ShowHelp(ViewerState& state) {
   DrawBox(helpAttr);
   WriteGuide(state, helpAttr, titleAttr);
 
-  // Polled without pause and without GetKey, so that both codes of a key
-  // stay for the loop below; the machine takes the repeated checks for an
-  // idle wait.
-  while (!KeyPressed()) {
-  }
+  // Polled without GetKey, so that both codes of a key stay for the loop
+  // below; idle between looks, as GetKey is.
+  while (!KeyPressed()) Idle();
   // Both codes of a two-byte key, and every key typed ahead, go unread.
   while (KeyPressed()) ReadKey();
 

@@ -107,4 +107,27 @@ TEST_F(ConsoleTest, DelayWaitsOnTheClock) {
   EXPECT_EQ(clock.Elapsed(), 2000u);
 }
 
+// The machine waits only where the program says it does. The key check
+// never waits, however often it is asked with nothing done in between, and
+// finds a key that arrives while the program works; the idle call and the
+// key read wait for a key (here the script is over, so the run stops); a
+// time slice given away lasts until the timer's next tick.
+TEST_F(ConsoleTest, OnlyTheDeclaredWaitsWait) {
+  keys.DuringWork(PlainKey('w'), 50);
+  for (int i = 0; i < 50; ++i) ASSERT_FALSE(KeyPressed()) << "check " << i;
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'w');
+  for (int i = 0; i < 1000; ++i) ASSERT_FALSE(KeyPressed()) << "check " << i;
+  EXPECT_EQ(clock.Elapsed(), 0u);
+
+  Registers slice;
+  slice.AX = 0x1680;
+  Intr(0x2F, slice);
+  EXPECT_EQ(slice.AL(), 0) << "the call is answered";
+  EXPECT_EQ(clock.Elapsed(), 55u) << "the first tick comes after 54.9 ms";
+
+  EXPECT_THROW(Idle(), RunStopped);
+  EXPECT_THROW(ReadKey(), RunStopped);
+}
+
 }  // namespace

@@ -177,7 +177,7 @@ TEST(BothBuilds, PrintAndWriteFilesAlike) {
 TEST(BothBuilds, TimeMessagesByTheTicksWithoutTheWaitCall) {
   const auto idleCalls = [](const Outcome& outcome) {
     return std::count_if(outcome.Calls.begin(), outcome.Calls.end(),
-                         [](const std::string& call) { return call.rfind("int 28 ", 0) == 0; });
+                         [](const std::string& call) { return call.rfind("int 2f ", 0) == 0; });
   };
   const Scenario withWaitCall =
       Case("NOT FOUND", Numbered, Then(Presses({'f'}), Then(Typing("zzz"), Presses({KeyEnter}))),

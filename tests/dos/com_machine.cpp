@@ -52,7 +52,6 @@ ComProgram ReadBuiltProgram() {
   program.Image.assign(image.begin(), image.end());
   const std::string symbols = ReadFile(SELFDOC_COM_BLANK ".syms");
   program.DataEnd = SymbolValue(symbols, "__bss_end");
-  program.BusyAddress = SymbolValue(symbols, "_Z12PlatformBusyv");
   program.BlockAddress = SymbolValue(symbols, "EmbeddedDocument");
   return program;
 }
@@ -132,10 +131,6 @@ void PortOutHook(uc_engine*, uint32_t port, int size, uint32_t value, void* user
 
 void StrayWriteHook(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user) {
   Self(user).OnStrayWrite(address);
-}
-
-void BusyHook(uc_engine*, uint64_t, uint32_t, void* user) {
-  Self(user).OnBusy();
 }
 
 void CountHook(uc_engine*, uint64_t, uint32_t, void* user) {
@@ -243,8 +238,6 @@ int ComMachine::Run(const std::vector<std::string>& params) {
   const uint32_t ticks = Linear(BiosDataSegment, TickCountLow);
   uc_hook_add(uc, hook++, UC_HOOK_MEM_READ, reinterpret_cast<void*>(TickReadHook), this, ticks,
               ticks + 3);
-  const uint64_t busy = base + program_.BusyAddress;
-  uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(BusyHook), this, busy, busy);
   if (olderCpu_ != OlderCpu::None)
     uc_hook_add(uc, hook++, UC_HOOK_CODE, reinterpret_cast<void*>(OlderCpuHook), this, 1, 0);
   if (counting_) {
@@ -290,6 +283,8 @@ bool ComMachine::KnownBiosCall(uint8_t number, const Registers& regs) const {
       return ah == 0x02;
     case 0x28:
       return true;
+    case 0x2F:
+      return regs.AX == 0x1680;
     default:
       return false;
   }

@@ -21,7 +21,6 @@
 struct ComProgram {
   std::vector<uint8_t> Image;
   uint16_t DataEnd = 0;       // first byte past the zeroed data
-  uint16_t BusyAddress = 0;   // PlatformBusy, where the program says it works
   uint16_t BlockAddress = 0;  // the document block
 };
 
@@ -94,7 +93,6 @@ class ComMachine {
   uint8_t OnPortIn(uint16_t port, int size);
   void OnPortOut(uint16_t port, int size, uint8_t value);
   void OnStrayWrite(uint64_t address);
-  void OnBusy() { pc_.NoteActivity(); }
   void OnInstruction() { ++instructions_; }
   void OnOlderCpuInstruction(uint64_t address);
   void OnScreenWrite(uint64_t address, int size, int64_t value);

@@ -13,7 +13,6 @@ ComProgram Tiny(std::vector<uint8_t> code) {
   ComProgram program;
   program.Image = std::move(code);
   program.DataEnd = 0x8000;
-  program.BusyAddress = 0x100;
   return program;
 }
 

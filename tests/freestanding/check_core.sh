@@ -43,7 +43,7 @@ for f in "${files[@]}"; do
 done
 [ "$status" -eq 0 ] || exit "$status"
 
-allowed='^(Intr|PortIn|PortOut|DisableInterrupts|EnableInterrupts|PeekWord|PokeWord|PlatformParamCount|PlatformParamStr|PlatformHalt|PlatformBusy|PlatformOpenRead|PlatformCreate|PlatformWrite|PlatformClose|memcpy|memset|memmove|memcmp)$'
+allowed='^(Intr|PortIn|PortOut|DisableInterrupts|EnableInterrupts|PeekWord|PokeWord|PlatformParamCount|PlatformParamStr|PlatformHalt|PlatformOpenRead|PlatformCreate|PlatformWrite|PlatformClose|memcpy|memset|memmove|memcmp)$'
 defined=$("$nm" --defined-only "${objects[@]}" | awk 'NF==3 {print $3}' | sort -u)
 missing=$("$nm" -u "${objects[@]}" | awk '$1=="U" {print $2}' | sort -u | comm -23 - <(echo "$defined") |
   while read -r sym; do
