@@ -10,6 +10,8 @@ packages=(cmake make g++ g++-multilib clang pkg-config libncurses-dev libgtest-d
   libvterm-dev libbenchmark-dev ncurses-base libunicorn-dev dosbox xvfb xauth xdotool
   emscripten node-acorn nodejs node-ws gzip console-data chromium firefox-esr less dpkg-dev lintian
   libmd4c-dev)
+# A manual page rendered to text, which the terminal's byte counts are held to.
+packages+=(man-db bsdextrautils)
 # Scripts that need more (the fuzz run: clang) name it here.
 read -r -a extra <<<"${SELFDOC_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
