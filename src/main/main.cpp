@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
   RealClock clock(&terminal);
   Machine machine(Terminal::ChooseDisplayKind(), terminal, clock);
   machine.SetPresenter(&terminal);
-  machine.SetRecording(false);
   machine.SetParams(std::vector<std::string>(argv + 1, argv + argc));
   HostPrinter printer(HostPrinter::SettingFromEnvironment());
   printer.InstallOn(machine);

@@ -8,6 +8,7 @@
 namespace {
 
 Machine* CurrentMachine = nullptr;
+MachineCalls* CurrentCalls = nullptr;
 
 // How long a key wait lasts before the machine looks again. Signals and
 // resizes end a wait early, so nothing needs waking: a minute keeps an idle
@@ -58,6 +59,19 @@ bool Machine::PrinterOpen() const {
   for (const OpenFile& file : open_)
     if (file.Kind == OpenKind::Printer) return true;
   return false;
+}
+
+MachineCalls::MachineCalls() : previous_(CurrentCalls) {
+  CurrentCalls = this;
+}
+
+MachineCalls::~MachineCalls() {
+  CurrentCalls = previous_;
+}
+
+MachineCalls& MachineCalls::Current() {
+  assert(CurrentCalls != nullptr);
+  return *CurrentCalls;
 }
 
 Machine::Machine(DisplayKind kind, KeySource& keys, Clock& clock)
@@ -139,7 +153,6 @@ void Machine::WaitForKeys() {
 
 void Machine::Interrupt(uint8_t number, Registers& regs) {
   CheckStop();
-  const Registers in = regs;
   switch (number) {
     case 0x10:
       VideoService(regs);
@@ -167,7 +180,6 @@ void Machine::Interrupt(uint8_t number, Registers& regs) {
     default:
       break;
   }
-  if (recording_) biosCalls_.push_back(BiosCall{number, in, regs});
 }
 
 void Machine::VideoService(Registers& regs) {
@@ -291,7 +303,6 @@ void Machine::PrinterService(Registers& regs) {
 
 uint8_t Machine::In(uint16_t port) {
   if (port == CgaStatusPort && kind_ != DisplayKind::Monochrome) {
-    ++statusReads_;
     // Alternates between display time and horizontal retrace, so every
     // retrace wait ends within a few reads.
     statusToggle_ ^= 0x01;
@@ -301,7 +312,6 @@ uint8_t Machine::In(uint16_t port) {
 }
 
 void Machine::Out(uint16_t port, uint8_t value) {
-  if (recording_) portWrites_.push_back(PortWrite{port, value});
   if (port == CgaModePort && kind_ == DisplayKind::Cga) {
     blink_ = (value & CgaBlinkBit) != 0;
     changed_ = true;

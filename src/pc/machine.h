@@ -36,15 +36,25 @@ struct ProgramSignalled {
   int Signal;
 };
 
-struct PortWrite {
-  uint16_t Port;
-  uint8_t Value;
-};
+// What the program reaches of the PC through its interrupts and ports. The
+// machine serves them; whatever is made later stands in front of it (a
+// test's record of the calls, say) until it goes, so the platform
+// functions reach the latest one.
+class MachineCalls {
+ public:
+  MachineCalls();
+  virtual ~MachineCalls();
+  MachineCalls(const MachineCalls&) = delete;
+  MachineCalls& operator=(const MachineCalls&) = delete;
 
-struct BiosCall {
-  uint8_t Number;
-  Registers In;
-  Registers Out;
+  static MachineCalls& Current();
+
+  virtual void Interrupt(uint8_t number, Registers& regs) = 0;
+  virtual uint8_t In(uint16_t port) = 0;
+  virtual void Out(uint16_t port, uint8_t value) = 0;
+
+ private:
+  MachineCalls* previous_;
 };
 
 struct Cell {
@@ -53,16 +63,14 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-class Machine {
+class Machine : public MachineCalls {
  public:
   static constexpr int Columns = 80;
   static constexpr int Rows = 25;
   static constexpr int BufferBytes = Columns * Rows * 2;
 
   Machine(DisplayKind kind, KeySource& keys, Clock& clock);
-  ~Machine();
-  Machine(const Machine&) = delete;
-  Machine& operator=(const Machine&) = delete;
+  ~Machine() override;
 
   // The machine the platform functions reach while a program runs.
   static Machine& Current();
@@ -74,9 +82,6 @@ class Machine {
   void SetFiles(FileSystem* files) { files_ = files; }
   void SetStops(StopRequests* stops) { stops_ = stops; }
   void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
-  // Whether BIOS calls and port writes are kept for inspection; a long
-  // session in a terminal keeps none.
-  void SetRecording(bool recording) { recording_ = recording; }
   // The screen as the program finds it when it starts: every cell this
   // character and attribute, the cursor at (Column, Row), 1-based.
   void FillScreen(Cell cell);
@@ -95,9 +100,9 @@ class Machine {
   int Run(Entry entry);
 
   // Platform services.
-  void Interrupt(uint8_t number, Registers& regs);
-  uint8_t In(uint16_t port);
-  void Out(uint16_t port, uint8_t value);
+  void Interrupt(uint8_t number, Registers& regs) override;
+  uint8_t In(uint16_t port) override;
+  void Out(uint16_t port, uint8_t value) override;
   uint16_t Peek(uint16_t segment, uint16_t offset);
   void Poke(uint16_t segment, uint16_t offset, uint16_t value);
   void SetInterruptsEnabled(bool enabled) { interruptsEnabled_ = enabled; }
@@ -127,9 +132,6 @@ class Machine {
   bool BlinkEnabled() const { return blink_; }
   bool InterruptsEnabled() const { return interruptsEnabled_; }
 
-  const std::vector<PortWrite>& PortWrites() const { return portWrites_; }
-  const std::vector<BiosCall>& BiosCalls() const { return biosCalls_; }
-  uint64_t StatusPortReads() const { return statusReads_; }
   // Reads and writes outside the text buffer: always a fault of the program.
   uint64_t StrayAccesses() const { return strayAccesses_; }
   int Bells() const { return bells_; }
@@ -201,10 +203,6 @@ class Machine {
 
   std::deque<uint16_t> keyBuffer_;
 
-  bool recording_ = true;
-  std::vector<PortWrite> portWrites_;
-  std::vector<BiosCall> biosCalls_;
-  uint64_t statusReads_ = 0;
   uint64_t strayAccesses_ = 0;
   int bells_ = 0;
 };

@@ -4,13 +4,13 @@
 #include "pc/machine.h"
 
 void Intr(uint8_t number, Registers& regs) {
-  Machine::Current().Interrupt(number, regs);
+  MachineCalls::Current().Interrupt(number, regs);
 }
 uint8_t PortIn(uint16_t port) {
-  return Machine::Current().In(port);
+  return MachineCalls::Current().In(port);
 }
 void PortOut(uint16_t port, uint8_t value) {
-  Machine::Current().Out(port, value);
+  MachineCalls::Current().Out(port, value);
 }
 void DisableInterrupts() {
   Machine::Current().SetInterruptsEnabled(false);

@@ -112,7 +112,6 @@ int RunViewerOnPage(std::vector<std::string> params) {
   machine.SetPresenter(&screen);
   machine.SetPrinter(&printer);
   machine.SetFiles(&files);
-  machine.SetRecording(false);
   machine.SetParams(std::move(params));
   const int exitCode = machine.Run([] { ProgramEntry(EmbeddedDocument); });
   return exitCode < 0 ? 0 : exitCode;

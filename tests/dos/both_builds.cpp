@@ -67,7 +67,7 @@ Outcome Observe(Run& run, const Scenario& scenario, const TempDir& dir) {
   outcome.Screens.push_back(last);
   outcome.Cursors.push_back(CursorOf(pc, pc.CursorVisible()));
   outcome.Bells = pc.Bells();
-  for (const BiosCall& call : pc.BiosCalls()) {
+  for (const BiosCall& call : run.Calls().BiosCalls()) {
     // The registers the program sets; segments and flags are the
     // machine's own on each build.
     std::ostringstream text;
@@ -76,12 +76,12 @@ Outcome Observe(Run& run, const Scenario& scenario, const TempDir& dir) {
          << call.Out.CX << " DX " << call.Out.DX;
     outcome.Calls.push_back(text.str());
   }
-  for (const PortWrite& write : pc.PortWrites()) {
+  for (const PortWrite& write : run.Calls().PortWrites()) {
     std::ostringstream text;
     text << std::hex << "out " << write.Port << " " << int(write.Value);
     outcome.Calls.push_back(text.str());
   }
-  outcome.StatusReads = pc.StatusPortReads();
+  outcome.StatusReads = run.Calls().StatusPortReads();
   outcome.Blink = pc.BlinkEnabled();
   outcome.Elapsed = static_cast<int64_t>(run.Time().Elapsed());
   for (const auto& entry : std::filesystem::directory_iterator(dir.Root())) {

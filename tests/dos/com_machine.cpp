@@ -441,7 +441,7 @@ void ComMachine::Serve(uint8_t number, Registers regs) {
     if (number == 0x21)
       DosService(regs);
     else
-      pc_.Interrupt(number, regs);
+      MachineCalls::Current().Interrupt(number, regs);
   } catch (const ProgramHalted& halted) {
     exitCode_ = halted.ExitCode;
     ended_ = true;
@@ -571,7 +571,7 @@ void ComMachine::DosService(Registers& regs) {
 }
 
 uint8_t ComMachine::OnPortIn(uint16_t port, int size) {
-  if (port == CgaStatusPort && size == 1) return pc_.In(port);
+  if (port == CgaStatusPort && size == 1) return MachineCalls::Current().In(port);
   std::ostringstream what;
   what << "unexpected read of port 0x" << std::hex << port;
   Stop(what.str());
@@ -580,7 +580,7 @@ uint8_t ComMachine::OnPortIn(uint16_t port, int size) {
 
 void ComMachine::OnPortOut(uint16_t port, int size, uint8_t value) {
   if (port == CgaModePort && size == 1) {
-    pc_.Out(port, value);
+    MachineCalls::Current().Out(port, value);
     return;
   }
   std::ostringstream what;

@@ -7,6 +7,7 @@ ComRun::ComRun(const DocumentBlock& block, DisplayKind kind)
 
 ComRun::ComRun(ComProgram program, DisplayKind kind)
     : pc_(std::make_unique<Machine>(kind, keys_, clock_)),
+      calls_(std::make_unique<CallRecord>(*pc_)),
       cpu_(std::make_unique<ComMachine>(*pc_, std::move(program))) {
   pc_->SetFiles(&files_);
 }

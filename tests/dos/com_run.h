@@ -8,6 +8,7 @@
 
 #include "dos/com_machine.h"
 #include "host/posix_files.h"
+#include "support/call_record.h"
 #include "support/scripted_keys.h"
 
 class ComRun {
@@ -18,6 +19,8 @@ class ComRun {
 
   ScriptedKeys& Keys() { return keys_; }
   Machine& PC() { return *pc_; }
+  // Every BIOS call and port write of the run.
+  const CallRecord& Calls() const { return *calls_; }
   ComMachine& CPU() { return *cpu_; }
   FakeClock& Time() { return clock_; }
 
@@ -32,5 +35,6 @@ class ComRun {
   FakeClock clock_;
   PosixFiles files_;
   std::unique_ptr<Machine> pc_;
+  std::unique_ptr<CallRecord> calls_;
   std::unique_ptr<ComMachine> cpu_;
 };

@@ -16,7 +16,7 @@ TEST(OlderCpu, IsToldInOneLineBeforeAny386Instruction) {
     EXPECT_EQ(run.CPU().ConsoleOutput(), "This program needs a 386 or later\r\n");
     EXPECT_EQ(run.CPU().DosCalls(), (std::vector<std::string>{"9", "4c"}));
     EXPECT_EQ(run.PC().CellAt(1, 1), (Cell{' ', 0x07}));
-    EXPECT_TRUE(run.PC().BiosCalls().empty());
+    EXPECT_TRUE(run.Calls().BiosCalls().empty());
   }
 }
 

@@ -96,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryPrinter printer(input.Faults);
   Machine pc(input.Display, keys, clock);
   keys.Attach(&pc);
-  pc.SetRecording(false);
   pc.SetFiles(&disk);
   pc.SetPrinter(&printer);
   const Cell startCell = pc.CellAt(1, 1);

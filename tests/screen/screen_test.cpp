@@ -6,13 +6,14 @@
 #include "pc/machine.h"
 #include "screen/cursor.h"
 #include "screen/screen_writer.h"
+#include "support/call_record.h"
 #include "support/pc_keys.h"
 #include "support/scripted_keys.h"
 
 namespace {
 
 struct Started {
-  explicit Started(DisplayKind kind) : pc(kind, keys, clock) {
+  explicit Started(DisplayKind kind) : pc(kind, keys, clock), calls(pc) {
     StartConsole();
     DetectDisplay();
     StartCursor();
@@ -20,6 +21,7 @@ struct Started {
   ScriptedKeys keys;
   FakeClock clock;
   Machine pc;
+  CallRecord calls;
 };
 
 TEST(DetectDisplay, DecidesSegmentAndSnowByTheAdapter) {
@@ -53,18 +55,18 @@ TEST(WriteAt, StoresCellsWithoutTouchingCursorOrCurrentAttr) {
   EXPECT_EQ(s.pc.CursorColumn(), 10);
   EXPECT_EQ(s.pc.CursorRow(), 10);
   EXPECT_EQ(CurrentAttr, 0x33);
-  EXPECT_EQ(s.pc.StatusPortReads(), 0u);
+  EXPECT_EQ(s.calls.StatusPortReads(), 0u);
 }
 
 TEST(WriteAt, OnCgaEveryStoreWaitsForARetraceWithInterruptsOff) {
   Started s(DisplayKind::Cga);
-  const uint64_t readsBefore = s.pc.StatusPortReads();
+  const uint64_t readsBefore = s.calls.StatusPortReads();
   WriteAt(1, 1, 0x07, "");
-  EXPECT_EQ(s.pc.StatusPortReads(), readsBefore);
+  EXPECT_EQ(s.calls.StatusPortReads(), readsBefore);
   WriteAt(1, 1, 0x07, "abcd");
   // Each cell: at least one read that saw the display and one that saw the
   // retrace begin.
-  EXPECT_GE(s.pc.StatusPortReads() - readsBefore, 8u);
+  EXPECT_GE(s.calls.StatusPortReads() - readsBefore, 8u);
   EXPECT_TRUE(s.pc.InterruptsEnabled());
   EXPECT_EQ(s.pc.CellAt(4, 1), (Cell{'d', 0x07}));
 }
@@ -90,9 +92,9 @@ TEST(CellStores, TheConsolesStoresKeepTheRetraceRuleToo) {
     for (const DisplayKind kind : {DisplayKind::Cga, DisplayKind::EgaVga}) {
       Started s(kind);
       SetWindow(1, 2, 80, 24);
-      const uint64_t readsBefore = s.pc.StatusPortReads();
+      const uint64_t readsBefore = s.calls.StatusPortReads();
       c.Operation();
-      const uint64_t reads = s.pc.StatusPortReads() - readsBefore;
+      const uint64_t reads = s.calls.StatusPortReads() - readsBefore;
       // Each store: a read that saw the display and one that saw a retrace.
       if (kind == DisplayKind::Cga)
         EXPECT_GE(reads, 2 * c.Stores);
@@ -123,11 +125,11 @@ TEST(Replicate, GivesCountCopies) {
 TEST(Blink, MonochromeAndUnknownTypesTouchNothing) {
   for (uint8_t type : {1, 0, 4, 255}) {
     Started s(DisplayKind::EgaVga);
-    const size_t calls = s.pc.BiosCalls().size();
+    const size_t calls = s.calls.BiosCalls().size();
     BlinkOff(type);
     BlinkOn(type);
-    EXPECT_TRUE(s.pc.PortWrites().empty());
-    EXPECT_EQ(s.pc.BiosCalls().size(), calls);
+    EXPECT_TRUE(s.calls.PortWrites().empty());
+    EXPECT_EQ(s.calls.BiosCalls().size(), calls);
   }
 }
 
@@ -164,7 +166,7 @@ TEST(GetKey, ReportsTwoByteKeysAndIdlesWhileWaiting) {
   EXPECT_EQ(GetKey(), 'a');
   EXPECT_FALSE(ExtendedKey);
   int idleCalls = 0;
-  for (const auto& call : s.pc.BiosCalls()) idleCalls += call.Number == 0x28;
+  for (const auto& call : s.calls.BiosCalls()) idleCalls += call.Number == 0x28;
   EXPECT_GE(idleCalls, 2);
   EXPECT_THROW(GetKey(), RunStopped);
 }

@@ -158,7 +158,6 @@ void Soak(const DocumentBlock& block) {
   SoakKeys keys(SessionKeys(), 20261222);
   FakeClock clock;
   Machine pc(DisplayKind::EgaVga, keys, clock);
-  pc.SetRecording(false);
   keys.Attach(&pc);
   DocumentBlock copy = block;
   EXPECT_EQ(pc.Run([&copy] { ProgramEntry(copy); }), -1);

@@ -32,7 +32,9 @@ ViewerRun::ViewerRun(const std::string& text, DisplayKind kind)
     : ViewerRun(MakeBlock(text), kind) {}
 
 ViewerRun::ViewerRun(const DocumentBlock& block, DisplayKind kind)
-    : block_(block), machine_(std::make_unique<Machine>(kind, keys_, clock_)) {
+    : block_(block),
+      machine_(std::make_unique<Machine>(kind, keys_, clock_)),
+      calls_(std::make_unique<CallRecord>(*machine_)) {
   machine_->SetFiles(&files_);
 }
 

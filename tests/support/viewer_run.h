@@ -10,6 +10,7 @@
 #include "document/document_block.h"
 #include "host/posix_files.h"
 #include "pc/machine.h"
+#include "support/call_record.h"
 #include "support/scripted_keys.h"
 #include "viewer/viewer_state.h"
 
@@ -29,6 +30,8 @@ class ViewerRun {
 
   ScriptedKeys& Keys() { return keys_; }
   Machine& PC() { return *machine_; }
+  // Every BIOS call and port write of the run.
+  const CallRecord& Calls() const { return *calls_; }
   DocumentBlock& Block() { return block_; }
   FakeClock& Time() { return clock_; }
 
@@ -48,4 +51,5 @@ class ViewerRun {
   FakeClock clock_;
   PosixFiles files_;
   std::unique_ptr<Machine> machine_;
+  std::unique_ptr<CallRecord> calls_;
 };

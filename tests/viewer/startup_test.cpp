@@ -126,7 +126,7 @@ TEST(Startup, ColourPathsSwitchBlinkingOffAndBackOn) {
     ViewerRun cga(ShortDoc, DisplayKind::Cga);
     cga.Keys().Press(KeyEsc);
     EXPECT_EQ(cga.Start(), 0);
-    const auto& writes = cga.PC().PortWrites();
+    const auto& writes = cga.Calls().PortWrites();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].Port, 0x3D8);
     EXPECT_EQ(writes[0].Value, 0x09);
@@ -137,9 +137,9 @@ TEST(Startup, ColourPathsSwitchBlinkingOffAndBackOn) {
     ViewerRun vga(ShortDoc, DisplayKind::EgaVga);
     vga.Keys().Press(KeyEsc);
     EXPECT_EQ(vga.Start(), 0);
-    EXPECT_TRUE(vga.PC().PortWrites().empty());
+    EXPECT_TRUE(vga.Calls().PortWrites().empty());
     std::vector<int> blinkSettings;
-    for (const auto& call : vga.PC().BiosCalls())
+    for (const auto& call : vga.Calls().BiosCalls())
       if (call.Number == 0x10 && call.In.AX == 0x1003) blinkSettings.push_back(call.In.BL());
     EXPECT_EQ(blinkSettings, (std::vector<int>{0, 1}));
   }
@@ -147,8 +147,8 @@ TEST(Startup, ColourPathsSwitchBlinkingOffAndBackOn) {
     ViewerRun mono(ShortDoc, DisplayKind::Monochrome);
     mono.Keys().Press(KeyEsc);
     EXPECT_EQ(mono.Start(), 0);
-    EXPECT_TRUE(mono.PC().PortWrites().empty());
-    for (const auto& call : mono.PC().BiosCalls()) EXPECT_NE(call.In.AX, 0x1003);
+    EXPECT_TRUE(mono.Calls().PortWrites().empty());
+    for (const auto& call : mono.Calls().BiosCalls()) EXPECT_NE(call.In.AX, 0x1003);
   }
 }
 
