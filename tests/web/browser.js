@@ -17,7 +17,8 @@ class Browser {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'selfdoc-chromium-'));
     const args = ['--headless=new', '--remote-debugging-pipe', '--no-first-run',
       '--no-default-browser-check', '--disable-gpu', '--disable-extensions',
-      '--disable-background-networking', '--disable-component-update', '--mute-audio',
+      '--disable-background-networking', '--disable-component-update', '--disable-quic',
+      '--disable-sync', '--mute-audio',
       `--user-data-dir=${profile}`, 'about:blank'];
     // Chromium's sandbox refuses to run as root.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
