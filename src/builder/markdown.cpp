@@ -1,6 +1,7 @@
 #include "builder/markdown.h"
 
 #include <array>
+#include <cctype>
 #include <vector>
 
 #include "builder/char_bytes.h"
@@ -207,7 +208,11 @@ Run TitleRun(const std::string& text) {
 
 bool IsMarkdownName(std::string_view path) {
   const auto endsWith = [path](std::string_view tail) {
-    return path.size() > tail.size() && path.substr(path.size() - tail.size()) == tail;
+    if (path.size() <= tail.size()) return false;
+    for (size_t k = 0; k < tail.size(); ++k)
+      if (std::tolower(static_cast<unsigned char>(path[path.size() - tail.size() + k])) != tail[k])
+        return false;
+    return true;
   };
   return endsWith(".md") || endsWith(".markdown");
 }

@@ -184,7 +184,7 @@ TEST_F(PackCommand, PacksPlainTextAsItIs) {
 TEST_F(PackCommand, KnowsMarkdownByItsNameOrTheOption) {
   const std::string source = "# Notes\n\n*hi*\n";
   const std::string packed = "f  Notes\r\x10hi\x11\r";
-  for (const char* name : {"notes.md", "notes.markdown", "NOTES.txt"}) {
+  for (const char* name : {"notes.md", "notes.markdown", "NOTES.MD", "NOTES.txt"}) {
     SCOPED_TRACE(name);
     folder_.Write(name, source);
     std::vector<std::string> args = {"-q", "--allow", "file", std::string("@") + name, "-o", "@x"};
