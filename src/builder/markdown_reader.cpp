@@ -150,6 +150,7 @@ class Reader {
         headingPos_ = last_;
         headingText_.clear();
         headingRun_.clear();
+        isTitle_ = headingTitle_ && page_.TitleHeading < 0 && level_ == 1 && containers_.empty();
         break;
       case MD_BLOCK_CODE:
         StartLeaf(Leaf::Code);
@@ -320,8 +321,9 @@ class Reader {
     MarkdownHeading heading{level_, slugMaker_.Add(headingText_), headingRun_, headingPos_};
     const int index = static_cast<int>(page_.Headings.size());
     page_.Headings.push_back(std::move(heading));
-    if (headingTitle_ && page_.TitleHeading < 0 && level_ == 1 && containers_.empty()) {
+    if (isTitle_) {
       page_.TitleHeading = index;
+      isTitle_ = false;
       return;
     }
     StartBlock();
@@ -588,8 +590,12 @@ class Reader {
       AppendUtf8(headingText_, cp);
       if (cp == ' ' || cp == '\t')
         headingRun_.push_back({AtomKind::Space, ' ', 0, pos, -1});
+      else if (isTitle_)
+        AddChar(headingRun_, cp, pos, 0, &writer_, TextPlace::Title);
       else
         AddChar(headingRun_, cp, pos, 0, &quiet_);
+      // The title row shows glyphs that would be codes in the body.
+      if (isTitle_) return;
     }
     if (cp == ' ' || cp == '\t' || cp == '\n')
       run.push_back({AtomKind::Space, ' ', Styles(), pos, -1});
@@ -602,10 +608,11 @@ class Reader {
   }
 
   // The character, or what stands in for it where the code page lacks it.
-  void AddChar(Run& run, uint32_t cp, SourcePos pos, uint8_t styles, CharWriter* writer = nullptr) {
-    for (const char byte : (writer ? *writer : writer_).BytesOf(cp, TextPlace::Body, pos)) {
+  void AddChar(Run& run, uint32_t cp, SourcePos pos, uint8_t styles, CharWriter* writer = nullptr,
+               TextPlace place = TextPlace::Body) {
+    for (const char byte : (writer ? *writer : writer_).BytesOf(cp, place, pos)) {
       const uint8_t b = static_cast<uint8_t>(byte);
-      run.push_back({AtomKind::Char, CharOfByte(b, TextPlace::Body).value_or(b), styles, pos, -1});
+      run.push_back({AtomKind::Char, CharOfByte(b, place).value_or(b), styles, pos, -1});
     }
   }
 
@@ -627,6 +634,7 @@ class Reader {
   std::string headingText_;
   Run headingRun_;
   SourcePos headingPos_;
+  bool isTitle_ = false;  // the heading being read becomes the title
   bool htmlWarned_ = false;
   Table table_;
   bool inTable_ = false;

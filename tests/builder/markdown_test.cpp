@@ -43,6 +43,8 @@ const Case Cases[] = {
      "#  notes.md\r" + Bo + "A" + Bf + "\r"},
     {"title given keeps the first heading in the body", "# Top\n\ntext\n",
      "#  Guide\r" + Uo + Bo + "Top" + Uf + Bf + "\r\rtext\r", "Guide"},
+    {"title heading keeps the glyphs the title row shows", "# I \xE2\x99\xA5 DOS\n",
+     "#  I \x03 DOS\r\r"},
     {"headings set off by blank lines", "# T\npara\n## A\nmore\n",
      "#  T\rpara\r\r" + Bo + "A" + Bf + "\r\rmore\r"},
     {"contents menu leads to every section", "# T\n\n## A\n\n### B\n\n## C\n",
