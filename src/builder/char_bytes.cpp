@@ -332,7 +332,7 @@ ByteOrProblem ByteOfChar(uint32_t cp, TextPlace place) {
   // Control characters stand for their own byte; there is no other way to
   // type them, and a plain text file may hold a form feed.
   const int byte = (cp < 0x20 || cp == 0x7F) ? static_cast<int>(cp) : ByteOfGlyph(cp);
-  if (byte < 0) return {-1, DescribeChar(cp) + " has no code page 437 byte", {}};
+  if (byte < 0) return {-1, DescribeChar(cp) + " has no code page 437 byte", {}, true};
   if (const auto meaning = MeaningOf(static_cast<uint8_t>(byte), place)) {
     constexpr char Hex[] = "0123456789ABCDEF";
     const char hex[] = {Hex[(byte >> 4) & 0xF], Hex[byte & 0xF], '\0'};
@@ -359,7 +359,8 @@ const char* StandInOf(uint32_t cp) {
 std::string CharWriter::BytesOf(uint32_t cp, TextPlace place, SourcePos pos) {
   const ByteOrProblem b = ByteOfChar(cp, place);
   if (b.Byte >= 0) return std::string(1, static_cast<char>(b.Byte));
-  const char* const standIn = StandInOf(cp);
+  const char* standIn = StandInOf(cp);
+  if (standIn == nullptr && b.Missing) standIn = "?";
   if (standIn == nullptr) {
     const bool advise = markupAdvice_ && !b.Advice.empty();
     messages_.push_back(

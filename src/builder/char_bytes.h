@@ -17,7 +17,8 @@ enum class TextPlace { Title, Body };
 struct ByteOrProblem {
   int Byte = -1;  // -1 when Problem says why there is none
   std::string Problem;
-  std::string Advice;  // how the markup would write it, when it can
+  std::string Advice;    // how the markup would write it, when it can
+  bool Missing = false;  // the code page has no glyph for it at all
 };
 
 ByteOrProblem ByteOfChar(uint32_t codePoint, TextPlace place);
@@ -35,7 +36,10 @@ std::string DescribeChar(uint32_t codePoint);
 
 // Source characters as document bytes, the same in every mode: a character
 // without a byte of its own is written with its stand-in, said once with a
-// warning where it first stands; without a stand-in it is an error.
+// warning where it first stands. A character the code page lacks and that
+// nothing stands in for (an emoji, a CJK ideograph) is written as "?", so
+// that a text the author already has still packs; one whose glyph is a byte
+// that means something else in a document stays an error.
 class CharWriter {
  public:
   // Context opens every message ("--title: "); markup advice tells how the

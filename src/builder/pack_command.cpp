@@ -22,13 +22,13 @@
 namespace {
 
 // Every option the command takes, and how --help shows it.
-struct OptionSpec {
+struct OptionEntry {
   std::string_view Short, Long;
   std::string_view Value;  // what it takes, empty for an on/off option
   std::string_view Help;   // lines after the first are indented to match
 };
 
-constexpr OptionSpec OptionSpecs[] = {
+constexpr OptionEntry OptionTable[] = {
     {"-o", "--output", "FILE", "the program to write (with --extract: the source)"},
     {"", "--check", "", "check SOURCE and report, build nothing"},
     {"", "--run", "", "build into a temporary file and show it at once"},
@@ -73,21 +73,21 @@ cannot be read or written. See selfdoc-pack(1).
 std::string HelpText() {
   constexpr size_t HelpColumn = 22;
   std::string text(HelpHead);
-  for (const OptionSpec& spec : OptionSpecs) {
-    std::string line = spec.Short.empty() ? "      " : "  " + std::string(spec.Short) + ", ";
-    line += spec.Long;
-    if (!spec.Value.empty()) line += " " + std::string(spec.Value);
+  for (const OptionEntry& option : OptionTable) {
+    std::string line = option.Short.empty() ? "      " : "  " + std::string(option.Short) + ", ";
+    line += option.Long;
+    if (!option.Value.empty()) line += " " + std::string(option.Value);
     line.resize(std::max(line.size() + 1, HelpColumn), ' ');
-    for (const char c : spec.Help)
+    for (const char c : option.Help)
       line += c == '\n' ? "\n" + std::string(HelpColumn, ' ') : std::string(1, c);
     text += line + "\n";
   }
   return text + std::string(HelpTail);
 }
 
-const OptionSpec* SpecOf(const std::string& arg) {
-  for (const OptionSpec& spec : OptionSpecs)
-    if (arg == spec.Short || arg == spec.Long) return &spec;
+const OptionEntry* OptionNamed(const std::string& arg) {
+  for (const OptionEntry& option : OptionTable)
+    if (arg == option.Short || arg == option.Long) return &option;
   return nullptr;
 }
 
@@ -147,44 +147,44 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
       inlineValue = arg.substr(arg.find('=') + 1);
       arg.resize(arg.find('='));
     }
-    const OptionSpec* spec = SpecOf(arg);
-    if (spec == nullptr) throw UsageError{"unknown option " + arg};
-    if (spec->Value.empty() && inlineValue)
+    const OptionEntry* option = OptionNamed(arg);
+    if (option == nullptr) throw UsageError{"unknown option " + arg};
+    if (option->Value.empty() && inlineValue)
       throw UsageError{arg + " takes no value; leave out \"=" + *inlineValue + "\""};
     std::string value;
-    if (!spec->Value.empty()) {
+    if (!option->Value.empty()) {
       if (!inlineValue && i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
       value = inlineValue ? *inlineValue : args[++i];
     }
-    if (spec->Long == "--help") {
+    if (option->Long == "--help") {
       out << HelpText();
       return false;
-    } else if (spec->Long == "--version") {
+    } else if (option->Long == "--version") {
       out << "selfdoc-pack " << SELFDOC_VERSION << '\n';
       return false;
-    } else if (spec->Long == "--output") {
+    } else if (option->Long == "--output") {
       o.Output = value;
-    } else if (spec->Long == "--check") {
+    } else if (option->Long == "--check") {
       setAction(Mode::Check);
-    } else if (spec->Long == "--run") {
+    } else if (option->Long == "--run") {
       setAction(Mode::Run);
-    } else if (spec->Long == "--extract") {
+    } else if (option->Long == "--extract") {
       setAction(Mode::Extract);
-    } else if (spec->Long == "--plain") {
+    } else if (option->Long == "--plain") {
       o.Plain = true;
-    } else if (spec->Long == "--markdown") {
+    } else if (option->Long == "--markdown") {
       o.Markdown = true;
-    } else if (spec->Long == "--wrap") {
+    } else if (option->Long == "--wrap") {
       o.Wrap = true;
-    } else if (spec->Long == "--title") {
+    } else if (option->Long == "--title") {
       o.Title = value;
-    } else if (spec->Long == "--allow") {
+    } else if (option->Long == "--allow") {
       o.Flag = FlagOf(value);
-    } else if (spec->Long == "--stub") {
+    } else if (option->Long == "--stub") {
       o.Stub = value;
-    } else if (spec->Long == "--target") {
+    } else if (option->Long == "--target") {
       o.Target = value;
-    } else if (spec->Long == "--quiet") {
+    } else if (option->Long == "--quiet") {
       o.Quiet = true;
     }
   }

@@ -70,7 +70,7 @@ const Case Cases[] = {
     {"raw style byte left open", "{x10}x\n", {"1:1: warning: {i} is still on"}},
     {"character outside the code page",
      "ab☃\n",
-     {"1:3: error: U+2603 (☃) has no code page 437 byte"}},
+     {"1:3: warning: U+2603 (☃) has no code page 437 byte; written as ? here and after"}},
     {"glyph of a style code", "x♥\n", {"1:2: error: U+2665 (♥) would be byte 03, a style code"}},
     {"glyph of the link marker",
      "☼\n",

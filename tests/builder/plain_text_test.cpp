@@ -97,10 +97,13 @@ INSTANTIATE_TEST_SUITE_P(Files, PlainBytes, testing::ValuesIn(Cases), CaseName<C
 
 TEST(PlainProblems, AreReportedWhereTheyStand) {
   const CompiledDocument doc = CompilePlain("ok\n  ♥ ☃\n", {"T☃", '#'});
-  EXPECT_EQ(MessageLines(doc.Messages),
-            (std::vector<std::string>{"0:0: error: --title: U+2603 (☃) has no code page 437 byte",
-                                      "2:3: error: U+2665 (♥) would be byte 03, a style code",
-                                      "2:5: error: U+2603 (☃) has no code page 437 byte"}));
+  EXPECT_EQ(
+      MessageLines(doc.Messages),
+      (std::vector<std::string>{
+          "0:0: warning: --title: U+2603 (☃) has no code page 437 byte; written as ? here "
+          "and after",
+          "2:3: error: U+2665 (♥) would be byte 03, a style code",
+          "2:5: warning: U+2603 (☃) has no code page 437 byte; written as ? here and after"}));
 }
 
 // The typographic marks of ordinary text that the code page lacks are
