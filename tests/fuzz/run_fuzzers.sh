@@ -13,8 +13,11 @@ SELFDOC_EXTRA_PACKAGES="clang libclang-rt-dev" CXX=clang++ ./build.sh "$dir" \
 
 corpus=tests/fuzz/corpus
 work="$dir/fuzz-runs"
-status=0
-for target in viewer pack extract painter key_decoder; do
+targets=(viewer pack extract painter key_decoder)
+# The targets run side by side, so that the whole run takes one target's
+# time, not the sum of them.
+pids=()
+for target in "${targets[@]}"; do
   # New inputs go to a scratch folder; the seeds in the repository stay as
   # they are.
   rm -rf "${work:?}/$target"
@@ -22,9 +25,15 @@ for target in viewer pack extract painter key_decoder; do
   dict=()
   [ -f "tests/fuzz/$target.dict" ] && dict=("-dict=tests/fuzz/$target.dict")
   echo "fuzzing $target for ${seconds}s"
-  if ! "$dir/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -max_len=21000 \
+  "$dir/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -max_len=21000 \
     -artifact_prefix="$work/$target/" "${dict[@]}" "$work/$target/new" "$corpus/$target" \
-    >"$work/$target/log" 2>&1; then
+    >"$work/$target/log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  if ! wait "${pids[$i]}"; then
     echo "fuzz target $target found a fault; input and log in $work/$target:" >&2
     tail -n 40 "$work/$target/log" >&2
     status=1
