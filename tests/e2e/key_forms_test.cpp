@@ -9,6 +9,7 @@
 
 #include "e2e/expected_screen.h"
 #include "e2e/pty_session.h"
+#include "support/modified_keys.h"
 #include "support/pc_keys.h"
 
 namespace {
@@ -94,17 +95,44 @@ TEST(KeyForms, EachFormUnderEachTerminalType) {
   }
 }
 
+// Starts Program in Terminal and waits until its first screen shows.
+void StartShowingTheFirstScreen(PtySession& terminal, const std::string& program) {
+  terminal.Start(program, {});
+  ExpectedScreen first(program, {});
+  ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+}
+
+// The table of modified keys, one after another in xterm's forms: the
+// screen after each is the PC's after the same BIOS words, whether the
+// viewer acts on the key or not.
+TEST(KeyForms, ModifiedKeysDoWhatThePcsWordsDo) {
+  const PackedProgram packed(LinksEverywhere());
+  const std::string& program = packed.Path();
+  PtySession terminal;
+  ASSERT_NO_FATAL_FAILURE(StartShowingTheFirstScreen(terminal, program));
+  std::vector<uint16_t> words{KeyPgDn};
+  terminal.Send("\x1b[6~");
+  ExpectedScreen paged(program, words);
+  ASSERT_TRUE(WaitForScreen(terminal, paged)) << Differences(terminal, paged.PC());
+  for (const ModifiedKey& key : ModifiedKeys()) {
+    words.push_back(key.Word);
+    terminal.Send(key.Xterm);
+    ASSERT_TRUE(terminal.WaitUntilIdle(WaitMs)) << key.Name();
+    ExpectedScreen after(program, words);
+    ASSERT_EQ(Differences(terminal, after.PC()), "") << "after " << key.Name();
+  }
+}
+
 TEST(KeyForms, UnknownSequencesChangeNothing) {
   const PackedProgram packed(LinksEverywhere());
   const std::string& program = packed.Path();
   PtySession terminal;
-  terminal.Start(program, {});
+  ASSERT_NO_FATAL_FAILURE(StartShowingTheFirstScreen(terminal, program));
   ExpectedScreen first(program, {});
-  ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
   for (const char* unknown : {"\x1b[1;5X", "\x1b[99~", "\x1b[16~", "\x1b[?1;2c", "\x1b[>0;95;0c",
                               "\x1bO5z", "\x1b[200~", "\x1b[I", "\x1b[1;2;3;4~"}) {
     terminal.Send(unknown);
-    terminal.Pump(100);
+    ASSERT_TRUE(terminal.WaitUntilIdle(WaitMs)) << "after " << unknown + 1;
     EXPECT_EQ(Differences(terminal, first.PC()), "") << "after " << unknown + 1;
   }
   // And the keys after them still arrive.
@@ -119,7 +147,7 @@ TEST(KeyForms, CtrlBackslashIsAKeyWithNothingToDo) {
   ExpectedScreen first(SELFDOC_PROGRAM, {});
   ASSERT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
   terminal.Send("\x1c");
-  terminal.Pump(300);
+  ASSERT_TRUE(terminal.WaitUntilIdle(WaitMs));
   EXPECT_EQ(Differences(terminal, first.PC()), "");
   EXPECT_FALSE(terminal.WaitForExit(0).has_value()) << "Ctrl-\\ ended the program";
   terminal.Send("\x1b");

@@ -222,6 +222,9 @@ void PtySession::Send(std::string_view bytes) {
 }
 
 void PtySession::SendToProgram(const char* bytes, size_t length, void* session) {
+  PtySession& self = *static_cast<PtySession*>(session);
+  if (self.unread_ == 0) self.readBefore_ = self.Counts().Read;
+  self.unread_ += length;
   const int master = static_cast<PtySession*>(session)->master_;
   while (length > 0) {
     const ssize_t written = write(master, bytes, length);
@@ -271,6 +274,46 @@ bool PtySession::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 
 void PtySession::Pump(int milliseconds) {
   WaitUntil([] { return false; }, milliseconds);
+}
+
+PtySession::ByteCounts PtySession::Counts() const {
+  std::ifstream io("/proc/" + std::to_string(Child()) + "/io");
+  ByteCounts counts;
+  std::string name;
+  uint64_t count = 0;
+  while (io >> name >> count) {
+    if (name == "rchar:") counts.Read = count;
+    if (name == "wchar:") counts.Written = count;
+  }
+  return counts;
+}
+
+bool PtySession::Idle() {
+  const std::string proc = "/proc/" + std::to_string(Child());
+  std::ifstream statFile(proc + "/stat");
+  std::string stat;
+  std::getline(statFile, stat);
+  // The state follows the parenthesised command name.
+  const size_t name = stat.rfind(')');
+  if (name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] != 'S') return false;
+  std::ifstream wchanFile(proc + "/wchan");
+  std::string wchan;
+  std::getline(wchanFile, wchan);
+  if (wchan.find("poll") == std::string::npos) return false;
+  // The terminal passes bytes on a moment after they are written, in both
+  // directions, so the queues alone do not tell what has arrived: the
+  // program's own counts do.
+  const ByteCounts counts = Counts();
+  if (unread_ > 0 && counts.Read - readBefore_ < unread_) return false;
+  int queued = 0;
+  if (ioctl(slave_, FIONREAD, &queued) != 0 || queued != 0) return false;
+  if (counts.Written > output_.size()) return false;
+  unread_ = 0;
+  return true;
+}
+
+bool PtySession::WaitUntilIdle(int timeoutMs) {
+  return WaitUntil([this] { return Idle(); }, timeoutMs);
 }
 
 std::optional<int> PtySession::WaitForExit(int timeoutMs) {

@@ -49,6 +49,13 @@ class PtySession {
   bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
   // Feeds output for this long, whatever comes.
   void Pump(int milliseconds);
+  // Feeds output until the program waits for a key with nothing left to
+  // do, by its own signs: it sleeps in its poll, it has read every byte
+  // sent to it, and everything it wrote is on the screen. Whether it came
+  // to that within the timeout. The program's first screen must show
+  // before (what it reads while it starts would count as read), and it
+  // writes nowhere but to the terminal.
+  bool WaitUntilIdle(int timeoutMs);
   // The program's wait status once it has ended, or nothing at the timeout.
   std::optional<int> WaitForExit(int timeoutMs);
 
@@ -74,6 +81,13 @@ class PtySession {
 
  private:
   bool ReadOutput(int timeoutMs);
+  bool Idle();
+  // The bytes the program has read and written so far, by the kernel's
+  // count.
+  struct ByteCounts {
+    uint64_t Read = 0, Written = 0;
+  };
+  ByteCounts Counts() const;
   static void SendToProgram(const char* bytes, size_t length, void* session);
   static int NoteProperty(VTermProp property, VTermValue* value, void* session);
   static int NoteBell(void* session);
@@ -96,4 +110,8 @@ class PtySession {
   std::string output_;
   bool cursorVisible_ = true;
   int bells_ = 0;
+  // Bytes sent that the program has not yet been seen to read, and its
+  // read count before the first of them.
+  uint64_t unread_ = 0;
+  uint64_t readBefore_ = 0;
 };

@@ -43,7 +43,7 @@ TEST(TerminalDisplay, ResizedSmallerSaysWhatItNeedsAndComesBack) {
   // Keys wait while the page cannot show, and then count: a print answered
   // blind would write a file nobody saw asked for.
   terminal.Send("\x1b[6~");
-  terminal.Pump(200);
+  ASSERT_TRUE(terminal.WaitUntilIdle(WaitMs));
   EXPECT_EQ(Words(terminal, 2), notice);
 
   terminal.Resize(80, 25);
@@ -52,7 +52,7 @@ TEST(TerminalDisplay, ResizedSmallerSaysWhatItNeedsAndComesBack) {
 
   // Larger: the PC's screen at the top left, the rest the terminal's blank.
   terminal.Resize(100, 30);
-  terminal.Pump(300);
+  ASSERT_TRUE(terminal.WaitUntilIdle(WaitMs));
   EXPECT_EQ(Differences(terminal, paged.PC()), "");
   for (const VTermPos pos :
        {VTermPos{1, 81}, VTermPos{12, 100}, VTermPos{26, 1}, VTermPos{30, 100}}) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/modified_keys.h"
+
 namespace {
 
 constexpr uint16_t Scan(uint8_t scan) {
@@ -80,6 +82,18 @@ TEST(KeyDecoder, KnowsTheFormsCommonTerminalsSend) {
       {"Esc and Up is Alt-Up", "\e\e[A", {Scan(0x98)}},
   };
   ExpectAll(cases);
+}
+
+// Every modified key in xterm's form gives the PC's own word for it, used
+// by the viewer or not; the page's tests hold the browser to the same table.
+TEST(KeyDecoder, ModifiedKeysAsThePcGivesThem) {
+  const std::vector<ModifiedKey> keys = ModifiedKeys();
+  ASSERT_EQ(keys.size(), 60u) << "Shift, Ctrl and Alt with eight grey keys and twelve F-keys";
+  for (const ModifiedKey& key : keys) {
+    const std::vector<uint16_t> got = Decode(key.Xterm);
+    EXPECT_EQ(got, std::vector<uint16_t>{key.Word})
+        << key.Name() << ": got" << Hex(got) << ", expected" << Hex({key.Word});
+  }
 }
 
 TEST(KeyDecoder, UnknownSequencesGiveNothing) {

@@ -151,13 +151,17 @@ class Page extends PageCommon {
     return Buffer.from(data, 'base64');
   }
 
-  // Presses and lets go a key by its DOM name: Tab, Enter or a letter, with
-  // the modifiers named in Modifiers (ctrl).
-  async pressKey(key, { ctrl = false } = {}) {
+  // Presses and lets go a key by its DOM name: Tab, Enter, a grey key, a
+  // function key or a letter, with the modifiers named in Modifiers (ctrl,
+  // shift, alt).
+  async pressKey(key, { ctrl = false, shift = false, alt = false } = {}) {
     const code = key.length === 1 ? 'Key' + key.toUpperCase() : key;
-    const keyCode = { Tab: 9, Enter: 13, PageDown: 34, ArrowUp: 38 }[key] || key.toUpperCase().charCodeAt(0);
-    const common = { key, code, windowsVirtualKeyCode: keyCode, modifiers: ctrl ? 2 : 0 };
-    const text = ctrl ? undefined : { Enter: '\r', Tab: undefined }[key] ?? (key.length === 1 ? key : undefined);
+    const keyCode = { Tab: 9, Enter: 13, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37,
+      ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 }[key]
+      || (/^F\d+$/.test(key) ? 111 + Number(key.slice(1)) : key.toUpperCase().charCodeAt(0));
+    const modifiers = (alt ? 1 : 0) | (ctrl ? 2 : 0) | (shift ? 8 : 0);
+    const common = { key, code, windowsVirtualKeyCode: keyCode, modifiers };
+    const text = ctrl || alt ? undefined : { Enter: '\r', Tab: undefined }[key] ?? (key.length === 1 ? key : undefined);
     const commands = ctrl && key === 'c' ? ['copy'] : undefined;
     await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...common, text, commands });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });

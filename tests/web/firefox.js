@@ -116,7 +116,13 @@ class FirefoxBrowser {
 }
 
 // WebDriver's names of the keys the tests press.
-const keyValues = { Tab: '\uE004', Enter: '\uE007', Control: '\uE009', PageDown: '\uE00F', ArrowUp: '\uE013' };
+// WebDriver's key values: the modifiers, then the keys by their DOM names.
+const keyValues = {
+  Shift: '\uE008', Control: '\uE009', Alt: '\uE00A',
+  Tab: '\uE004', Enter: '\uE007', PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+};
+for (let n = 1; n <= 12; ++n) keyValues['F' + n] = String.fromCharCode(0xe030 + n);
 
 class BidiPage extends PageCommon {
   constructor(browser, context) {
@@ -178,10 +184,14 @@ class BidiPage extends PageCommon {
     await this.send('input.performActions', { context: this.context, actions: [source] });
   }
 
-  async pressKey(key, { ctrl = false } = {}) {
+  async pressKey(key, { ctrl = false, shift = false, alt = false } = {}) {
     const value = keyValues[key] || key;
     const actions = [{ type: 'keyDown', value }, { type: 'keyUp', value }];
-    if (ctrl) actions.unshift({ type: 'keyDown', value: keyValues.Control }), actions.push({ type: 'keyUp', value: keyValues.Control });
+    for (const [held, modifier] of [[ctrl, 'Control'], [shift, 'Shift'], [alt, 'Alt']]) {
+      if (!held) continue;
+      actions.unshift({ type: 'keyDown', value: keyValues[modifier] });
+      actions.push({ type: 'keyUp', value: keyValues[modifier] });
+    }
     await this.send('input.performActions', { context: this.context, actions: [{ type: 'key', id: 'keyboard', actions }] });
   }
 

@@ -12,11 +12,13 @@ function pageKeys(pagePath) {
     /<script type="application\/json" id="selfdoc-pc">([^<]*)<\/script>/.exec(fs.readFileSync(pagePath, 'latin1'))[1]));
 }
 
-// Runs the host's side of PagePath's document: the screen after Names, or
-// with File the bytes of that file, or with Cursor the cursor's place.
+// Runs the host's side of PagePath's document: the screen after Names (key
+// names, or BIOS key words as numbers), or with File the bytes of that
+// file, or with Cursor the cursor's place.
 function hostRunner(pagePath, hostScreen) {
   const keys = pageKeys(pagePath);
   const wordOf = (name) => {
+    if (typeof name === 'number') return name.toString(16);
     const word = keys.keyWordOfName(name);
     assert.ok(word >= 0, 'no key named ' + name);
     return word.toString(16);

@@ -107,7 +107,7 @@ test('pointer', async (t) => {
       await page.mouse('mousePressed', x, y);
       await page.mouse('mouseReleased', x, y);
     }
-    await page.evaluate('new Promise((r) => setTimeout(r, 100))');
+    await page.idle();
     assertSameScreen(await page.cells(), before, 'clicks beside links');
   });
   await t.test('the wheel scrolls a line per notch of 16 pixels', async () => {
@@ -292,6 +292,30 @@ test('a key name the page does not know is refused', async () => {
   await openPage();
   await assert.rejects(page.press('ctrl-alt-delete'), /no key named ctrl-alt-delete/);
   assertSameScreen(await page.cells(), hostRun([]), 'nothing typed');
+});
+
+// The modified keys that every platform delivers alike (the terminal's
+// tests read the same table): [key, modifier, BIOS word].
+const modifiedKeys = fs.readFileSync(path.join(__dirname, '../support/modified_keys.tsv'), 'latin1')
+  .split('\n').filter((line) => line && !line.startsWith('#'))
+  .map((line) => line.split('\t')).map(([key, modifier, , word]) => [key, modifier, parseInt(word, 16)]);
+
+test('modified keys give the PC\'s words and do what those words do', async () => {
+  assert.strictEqual(modifiedKeys.length, 60, 'Shift, Ctrl and Alt with eight grey keys and twelve F-keys');
+  await openPage();
+  await page.press('pgdn');
+  const words = [];
+  for (const [key, modifier, word] of modifiedKeys) {
+    const name = modifier + '-' + key;
+    const held = { shift: modifier === 'shift', ctrl: modifier === 'ctrl', alt: modifier === 'alt' };
+    const mapped = await page.evaluate(`SelfdocKeys.keyWordOfEvent(${JSON.stringify({
+      key, code: key, shiftKey: held.shift, ctrlKey: held.ctrl, altKey: held.alt })})`);
+    assert.strictEqual(mapped, word, name + ': the page\'s word');
+    words.push(word);
+    await page.pressKey(key, held);
+    await page.idle();
+    assertSameScreen(await page.cells(), hostRun(['pgdn', ...words]), 'after ' + name);
+  }
 });
 
 test('typed keys reach the program as on the PC', async () => {
