@@ -296,10 +296,11 @@ bool PtySession::Idle() {
   // The state follows the parenthesised command name.
   const size_t name = stat.rfind(')');
   if (name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] != 'S') return false;
+  // Where it sleeps, where the kernel tells ("0" where it does not).
   std::ifstream wchanFile(proc + "/wchan");
   std::string wchan;
   std::getline(wchanFile, wchan);
-  if (wchan.find("poll") == std::string::npos) return false;
+  if (!wchan.empty() && wchan != "0" && wchan.find("poll") == std::string::npos) return false;
   // The terminal passes bytes on a moment after they are written, in both
   // directions, so the queues alone do not tell what has arrived: the
   // program's own counts do.
