@@ -1,5 +1,6 @@
 #include "builder/markup.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -322,7 +323,10 @@ class MarkupCompiler {
 
   // Links may name anchors further down, so the target digits go in last.
   void ResolveLinks() {
-    const int lastLine = FactsOf(doc_.Text.Bytes).LastLine;
+    // A text over the block's size is cut where the viewer's index ends; a
+    // link past the cut is not wrong, the length is, and that is reported.
+    const int lastLine = std::max(FactsOf(doc_.Text.Bytes).LastLine,
+                                  doc_.Text.Bytes.size() > TextCapacity ? WholeLastLine() : 0);
     DocumentText merged;
     merged.Bytes.reserve(doc_.Text.Bytes.size() + 4 * links_.size());
     size_t copied = 0;
@@ -342,6 +346,8 @@ class MarkupCompiler {
       merged.Add(doc_.Text.Bytes[copied], doc_.Text.Origins[copied]);
     doc_.Text = std::move(merged);
   }
+
+  int WholeLastLine() const { return bodyLine_ - (lineBytes_ || lineAnchor_ ? 0 : 1); }
 
   int TargetLine(const PendingLink& link, int lastLine) {
     int line = 0;

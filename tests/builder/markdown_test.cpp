@@ -190,6 +190,9 @@ TEST(MarkdownMessages, NameTheMarkdownPlace) {
       {"text too long for the block",
        big,
        {"279:60: error: the document is 10084 bytes long; it may hold 10000"}},
+      {"contents links to headings past the cut",
+       "# T\n\n## A\n\n" + big.substr(5) + "## B\n\nend\n",
+       {"279:34: error: the document is 10192 bytes long; it may hold 10000"}},
       {"not UTF-8", "# T\n\nab\xFF\n", {"3:3: error: byte FF is not UTF-8 text"}},
   };
   for (const auto& c : cases) {
