@@ -72,22 +72,24 @@ test('the browser\'s print gives the screen\'s page unless a job of the program 
   }
 });
 
-test('each page of a job is one sheet on A4 and on US Letter', async (t) => {
+test('each page of a job is one sheet on A4 and on US Letter, at each print until the reader moves on', async (t) => {
   for (const c of [
     { name: 'page length 66', keys: wholeToPrinter },
     { name: 'page length 13', keys: ['p', 'p', 'w', 'backspace', 'backspace', '1', '3', 'enter', 'n', 'y'] },
     { name: 'page length 199', keys: ['p', 'p', 'w', 'backspace', 'backspace', '1', '9', '9', 'enter', 'n', 'y'] },
   ]) {
-    for (const paper of Object.keys(papers)) {
-      await t.test(`${c.name} on ${paper}`, async () => {
-        await open();
-        await pressAll(c.keys);
-        assert.strictEqual(await page.waitFor('window.printed'), 1);
-        const pages = (await printViewLines()).length;
-        assert.ok(pages >= 1, 'pages: ' + pages);
-        assert.deepStrictEqual(await printedSheets(paper), { sheets: pages, text: true });
-      });
-    }
+    await t.test(c.name, async () => {
+      await open();
+      await pressAll(c.keys);
+      assert.strictEqual(await page.waitFor('window.printed'), 1);
+      const job = await printViewLines();
+      assert.ok(job.length >= 1, 'pages: ' + job.length);
+      // A reader who cancelled a dialog prints again, on either paper.
+      for (const paper of ['Letter', 'A4', 'Letter']) {
+        assert.deepStrictEqual(await printedSheets(paper), { sheets: job.length, text: true }, paper);
+        assert.deepStrictEqual(await printViewLines(), job, paper);
+      }
+    });
   }
 });
 
@@ -111,7 +113,16 @@ test('while the job asks to go on, the page just printed lies over the text', as
     assert.deepStrictEqual(await state(), {
       sheets: 1, header: String(number).padStart(73) + '.', lines: 60, length: '66', lastLineInside: true, overText: true, statusClear: true,
     }, 'page ' + number);
-    if (number === 1) await page.press('y');
+    if (number === 1) {
+      // The browser's print takes the page in sight and leaves it there.
+      const paused = await printViewLines();
+      assert.strictEqual(paused.length, 1);
+      assert.deepStrictEqual(await printedSheets('Letter'), { sheets: 1, text: true });
+      assert.deepStrictEqual(await printViewLines(), paused);
+      assert.ok(await page.evaluate('document.body.classList.contains("print-pause")'));
+      assert.deepStrictEqual((await state()).overText, true, 'page 1 after the print');
+      await page.press('y');
+    }
   }
   // A window of another size moves the page with the screen.
   await page.setViewport({ width: 900, height: 600 });

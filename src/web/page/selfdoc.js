@@ -407,8 +407,8 @@
   }
 
   // The print view holds one sheet for each page. The browser's own print
-  // takes the program's last job until the reader has printed it or moved
-  // on, and else the page on the screen.
+  // takes the program's last job until the reader moves on, and else the
+  // page on the screen.
   const printView = document.getElementById('print-view');
   let jobUnprinted = false;
   let screenPage = [];
@@ -443,13 +443,11 @@
     setTimeout(() => window.print(), 0);
   }
 
+  // A job stays the print's until the reader moves on, whether or not a
+  // print dialog was cancelled; a paused job prints the page in sight.
   window.addEventListener('beforeprint', () => {
-    if (jobUnprinted) return;
-    endPrintPause();
+    if (jobUnprinted || pausedOutput) return;
     fillPrintView([{ length: pc.pageLength, lines: screenPage.map((text) => [{ text }]) }]);
-  });
-  window.addEventListener('afterprint', () => {
-    jobUnprinted = false;
   });
 
   // While a job waits to go on with its next page, the page it has just
