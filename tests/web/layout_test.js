@@ -12,9 +12,9 @@ const { page, url: pageUrl } = browserForTests(test);
 // Phones are Chromium's emulation; pinch gestures and touch its protocol's.
 const chromiumOnly = engine !== 'chromium' && 'Chromium only';
 
-async function openAt(size) {
+async function openAt(size, url = pageUrl) {
   await page.setViewport(size);
-  await page.open(pageUrl);
+  await page.open(url);
 }
 
 const boxOf = (selector) => page.evaluate(`(() => {
@@ -48,13 +48,34 @@ test('the screen fills the window beside the key bar', async (t) => {
       assert.ok(Math.abs(pixels[1] - screen.height * (c.ratio || 1)) <= 1, 'device pixels down');
     });
   }
-  await t.test('a window that changes size refits the screen', async () => {
-    await openAt({ width: 1280, height: 720 });
-    await page.setViewport({ width: 800, height: 600 });
-    await page.waitFor('document.getElementById("screen").getBoundingClientRect().width <= 800');
-    const screen = await boxOf('#screen');
-    assert.ok(screen.width >= 0.95 * 800, 'width ' + screen.width);
+  await t.test('a window that shrinks or grows refits the screen as a fresh page', async () => {
+    const small = { width: 800, height: 600 }, large = { width: 1280, height: 720 };
+    await openAt(small);
+    const fresh = await boxOf('#screen');
+    assert.strictEqual(fresh.width, 800);
+    await openAt(large);
+    const grown = await boxOf('#screen');
+    for (const [size, expected] of [[small, fresh], [large, grown]]) {
+      await page.setViewport(size);
+      await page.waitFor(`document.getElementById("screen").getBoundingClientRect().width === ${expected.width}`);
+      assert.deepStrictEqual(await boxOf('#screen'), expected, `${size.width} × ${size.height}`);
+    }
   });
+});
+
+test('the closed page fits the window, its notice below the screen', async (t) => {
+  for (const c of [{ name: 'closed with Esc', url: '' }, { name: 'a refused colour number', url: '#19' }]) {
+    await t.test(c.name, async () => {
+      await openAt({ width: 1280, height: 720 }, pageUrl + c.url);
+      if (!c.url) await page.press('esc');
+      await page.waitFor('document.body.classList.contains("closed")');
+      const fits = await page.evaluate(`[document.documentElement.scrollHeight, document.documentElement.scrollWidth]`);
+      assert.deepStrictEqual(fits, [720, 1280]);
+      const screen = await boxOf('#screen'), notice = await boxOf('#notice');
+      assert.ok(notice.top >= screen.bottom && notice.bottom <= 720, JSON.stringify({ screen, notice }));
+      assert.ok(screen.height >= 0.85 * 720, 'height ' + screen.height);
+    });
+  }
 });
 
 // The lit dots of each cell from the text buffer and the page's own font.

@@ -258,12 +258,22 @@
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
     const bar = document.getElementById('bar');
+    // The closed document's notice, below the screen.
+    const notice = document.getElementById('notice');
+    const noticeHeight = () => {
+      if (!notice.offsetHeight) return 0;
+      const style = getComputedStyle(notice);
+      return notice.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+    };
+    // The screen of the window's old size takes no room while the new is
+    // measured: its scrollbars would.
+    screenBox.style.width = screenBox.style.height = '0';
     const room = (beside) => {
       document.body.classList.toggle('bar-beside', beside);
       const barWidth = beside && bar ? bar.offsetWidth : 0;
       const barHeight = !beside && bar ? bar.offsetHeight : 0;
       const width = document.documentElement.clientWidth - barWidth;
-      const height = window.innerHeight - barHeight;
+      const height = window.innerHeight - barHeight - noticeHeight();
       return Math.max(0, Math.min(width / frame.width, height / frame.height));
     };
     const below = room(false), beside = room(true);
