@@ -23,3 +23,11 @@ bool QuestionTakesKey(uint16_t keyWord) {
     if (Question.Answers[i] == code) return true;
   return false;
 }
+
+AwaitingAnyKey::AwaitingAnyKey() {
+  Question.AnyKey = true;
+}
+
+AwaitingAnyKey::~AwaitingAnyKey() {
+  Question.AnyKey = false;
+}

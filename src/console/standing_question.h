@@ -12,6 +12,8 @@ struct StandingQuestion {
   uint8_t AnswerCount;
   // A line of text is edited: any character besides the answers.
   bool Field;
+  // Nothing is asked, and any key goes on (the help box).
+  bool AnyKey;
 };
 
 extern StandingQuestion Question;
@@ -20,6 +22,15 @@ extern StandingQuestion Question;
 // read plain codes, upper-cased: a two-byte key counts as its second code,
 // so the Down arrow (scan code 80) answers as P.
 bool QuestionTakesKey(uint16_t keyWord);
+
+// Any key goes on while this lives.
+class AwaitingAnyKey {
+ public:
+  AwaitingAnyKey();
+  ~AwaitingAnyKey();
+  AwaitingAnyKey(const AwaitingAnyKey&) = delete;
+  AwaitingAnyKey& operator=(const AwaitingAnyKey&) = delete;
+};
 
 // The question stands while this lives; it is answered when this ends.
 class Asking {

@@ -1,6 +1,7 @@
 #include "viewer/help_screen.h"
 
 #include "console/console.h"
+#include "console/standing_question.h"
 #include "navigation/links.h"
 #include "screen/screen_writer.h"
 #include "viewer/renderer.h"
@@ -86,7 +87,10 @@ void ShowHelp(ViewerState& state) {
 
   // Polled without GetKey, so that both codes of a key stay for the loop
   // below; idle between looks, as GetKey is.
-  while (!KeyPressed()) Idle();
+  {
+    const AwaitingAnyKey anyKey;
+    while (!KeyPressed()) Idle();
+  }
   // Both codes of a two-byte key, and every key typed ahead, go unread.
   while (KeyPressed()) ReadKey();
 

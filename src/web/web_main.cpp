@@ -40,13 +40,14 @@ EMSCRIPTEN_KEEPALIVE int SelfdocOffers() {
   return (offers.Print ? 1 : 0) | (offers.Menu ? 2 : 0);
 }
 
-// 1 when the program acts on the BIOS key word KeyWord where it stands: a
-// field on its keys, a question on its answers, the viewer otherwise on
-// its own keys (on some document); else 0: the page leaves every other key
-// to the browser.
+// 1 when the program acts on the BIOS key word KeyWord where it stands: the
+// help box on any, a field on its keys, a question on its answers, the
+// viewer otherwise on its own keys (on some document); else 0: the page
+// leaves every other key to the browser.
 EMSCRIPTEN_KEEPALIVE int SelfdocViewerActsOn(int keyWord) {
   if (keyWord < 0 || keyWord > 0xFFFF) return 0;
   const uint16_t word = static_cast<uint16_t>(keyWord);
+  if (Question.AnyKey) return 1;
   if (Question.Field) return FieldTakesKey(word) ? 1 : 0;
   if (Question.AnswerCount > 0) return QuestionTakesKey(word) ? 1 : 0;
   return ViewerActsOnKey(word) ? 1 : 0;

@@ -302,19 +302,28 @@ test('the browser keeps the keys the program does not act on where it stands', a
     { name: 'reading', before: [], keys: [
       ['ArrowLeft', 'ArrowLeft', Alt, true], ['ArrowRight', 'ArrowRight', Alt, true],
       ['Home', 'Home', Alt, true], ['Tab', 'Tab', Shift, true], ['x', 'KeyX', Alt, true],
-      ['h', 'KeyH', Ctrl, true], ['x', 'KeyX', 0, false], ['d', 'KeyD', Alt, false]] },
+      ['h', 'KeyH', Ctrl, true], ['x', 'KeyX', 0, true], ['/', 'Slash', 0, true, '/'],
+      ["'", 'Quote', 0, true, "'"], ['q', 'KeyQ', 0, true, 'q'], ['ArrowLeft', 'ArrowLeft', 0, true],
+      ['ArrowRight', 'ArrowRight', 0, true], ['Insert', 'Insert', 0, true], ['Delete', 'Delete', 0, true],
+      ['Backspace', 'Backspace', 0, true], ['Enter', 'Enter', 0, true, '\r'], ['d', 'KeyD', Alt, false]] },
     { name: 'a field', before: ['f'], keys: [
-      ['x', 'KeyX', 0, false], ['h', 'KeyH', Ctrl, false], ['ArrowLeft', 'ArrowLeft', Alt, true],
-      ['Home', 'Home', 0, false], ['d', 'KeyD', Alt, true]] },
+      ['x', 'KeyX', 0, false], ['/', 'Slash', 0, false, '/'], ['h', 'KeyH', Ctrl, false],
+      ['ArrowLeft', 'ArrowLeft', Alt, true], ['Home', 'Home', 0, false], ['d', 'KeyD', Alt, true]] },
     { name: 'a question', before: ['esc', 'p'], keys: [
-      ['ArrowLeft', 'ArrowLeft', Alt, true], ['x', 'KeyX', Alt, true], ['x', 'KeyX', 0, false]] },
+      ['ArrowLeft', 'ArrowLeft', Alt, true], ['x', 'KeyX', Alt, true], ['x', 'KeyX', 0, true],
+      ['/', 'Slash', 0, true, '/']] },
+    // Any key closes the help box, and opens the closed document.
+    { name: 'the help box', before: ['esc', 'f1'], keys: [['q', 'KeyQ', 0, false, 'q']] },
+    { name: 'the closed document', before: ['esc'], keys: [['/', 'Slash', 0, false, '/']] },
   ];
   for (const { name, before, keys } of states) {
     await pressAll(before);
-    for (const [key, code, modifiers, kept] of keys) {
+    for (const [key, code, modifiers, kept, text] of keys) {
+      await page.idle();
       await page.evaluate('window.kept.length = 0');
-      await typeKey(key, code, { modifiers });
+      await typeKey(key, code, { modifiers, text });
       assert.deepStrictEqual(await page.evaluate('window.kept'), [kept], `${name}: ${key} ${modifiers}`);
     }
   }
+  await page.waitFor('selfdoc.running');
 });

@@ -96,16 +96,28 @@ test('keys the browser keeps', () => {
     [event('Home', 'Home', { altKey: true }), true],
     [event('x', 'KeyX', { altKey: true }), true],
     [event('h', 'KeyH', { ctrlKey: true }), true],
-    // Typed characters are the program's, AltGr's (Ctrl and Alt) too.
-    [event('x', 'KeyX'), false],
-    [event('X', 'KeyX', { shiftKey: true }), false],
-    [event('@', 'KeyQ', { ctrlKey: true, altKey: true }), false],
+    // Plain keys and typed characters, AltGr's (Ctrl and Alt) too, that it
+    // has no use for.
+    [event('x', 'KeyX'), true],
+    [event('X', 'KeyX', { shiftKey: true }), true],
+    [event('@', 'KeyQ', { ctrlKey: true, altKey: true }), true],
+    [event('/', 'Slash'), true],
+    [event('ArrowLeft', 'ArrowLeft'), true],
+    [event('Delete', 'Delete'), true],
+    [event('Backspace', 'Backspace'), true],
   ];
   // The program answers which words it acts on where it stands: here the
   // viewer's, of the words in these cases.
-  const viewer = [0x3b00, 0x5600, 0x2000, 0x7800, 0x8400];
+  const viewer = [0x3b00, 0x5600, 0x2000, 0x7800, 0x8400, keyWordOfName('esc'), keyWordOfName('f')];
   const actsOn = (word) => viewer.includes(word);
   for (const [e, kept] of cases) assert.strictEqual(browserKeeps(e, actsOn), kept, `${e.key} ${JSON.stringify(e)}`);
-  // In a field Ctrl-H is Backspace.
-  assert.strictEqual(browserKeeps(event('h', 'KeyH', { ctrlKey: true }), (word) => (word & 0xff) === 8), false);
+  // In a field Ctrl-H is Backspace, and every character is the field's,
+  // those beyond ASCII too.
+  const field = (word) => (word & 0xff) !== 0;
+  assert.strictEqual(browserKeeps(event('h', 'KeyH', { ctrlKey: true }), field), false);
+  assert.strictEqual(browserKeeps(event('é', 'Digit2'), field, glyphs), false);
+  // While the program works on a key, or the document is closed, plain
+  // keys are its own; modified keys are asked about all the same.
+  for (const [e, kept] of [[event('x', 'KeyX'), false], [event('ArrowLeft', 'ArrowLeft', { altKey: true }), true]])
+    assert.strictEqual(browserKeeps(e, actsOn, glyphs, true), kept, `${e.key} while plain keys act`);
 });

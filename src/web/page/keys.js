@@ -67,21 +67,21 @@ function SelfdocKeysOf(pc) {
   // Keys the program does not act on stay the browser's: its shortcuts
   // (Ctrl or Meta with a letter, but Ctrl-H, the PC's backspace in a
   // field), Tab, which moves the focus for those who use no mouse, and
-  // every function key or modified key that the program does not act on
-  // where it stands (actsOn: whether it acts on a key word). Typed
-  // characters, AltGr's too, and the plain keys are the program's.
-  function browserKeeps(event, actsOn) {
+  // every key or typed character that the program does not act on where it
+  // stands (actsOn: whether it acts on a key word). PlainKeysAct: where it
+  // stands is not known yet or any key goes on, so that plain keys and
+  // characters (AltGr's too) are the program's all the same.
+  function browserKeeps(event, actsOn, glyphs, plainKeysAct) {
     if (event.metaKey) return true;
     const ctrlLetter = event.ctrlKey && !event.altKey && /^Key[A-Z]$/.test(event.code || '');
     if (ctrlLetter && event.code !== 'KeyH') return true;
     if (event.key === 'Tab' && !event.ctrlKey && !event.altKey) return true;
     const character = [...event.key].length === 1 && event.altKey === event.ctrlKey;
     const modified = event.altKey || event.ctrlKey || event.shiftKey;
-    if ((modified && !character) || /^F([1-9]|1[0-2])$/.test(event.key)) {
-      const word = keyWordOfEvent(event);
-      return word >= 0 && !actsOn(word);
-    }
-    return false;
+    const plain = !(modified && !character) && !/^F([1-9]|1[0-2])$/.test(event.key);
+    if (plain && plainKeysAct) return false;
+    const word = keyWordOfEvent(event, glyphs);
+    return word >= 0 && !actsOn(word);
   }
 
   // Key names, as scripts and the key bar give them, and the browser's

@@ -684,7 +684,10 @@
   }
 
   document.addEventListener('keydown', (event) => {
-    if (SelfdocKeys.browserKeeps(event, viewerActsOn)) return;
+    // Any plain key opens the closed document; one typed while the program
+    // works on the last is its own, as what it does next is not known.
+    const plainKeysAct = !running || !waitingAnnounced || keys.length > 0;
+    if (SelfdocKeys.browserKeeps(event, viewerActsOn, glyphs, plainKeysAct)) return;
     // A key bar button reached with Tab is pressed as a button.
     const onButton = event.target instanceof Element && event.target.closest('#bar button');
     if (onButton && (event.key === 'Enter' || event.key === ' ')) return;
