@@ -208,6 +208,7 @@ bool PtySession::Stopped() const {
 }
 
 void PtySession::Resize(int columns, int rows) {
+  NoteProdded();
   columns_ = columns;
   rows_ = rows;
   vterm_set_size(vterm_, rows, columns);
@@ -223,6 +224,7 @@ void PtySession::Send(std::string_view bytes) {
 
 void PtySession::SendToProgram(const char* bytes, size_t length, void* session) {
   PtySession& self = *static_cast<PtySession*>(session);
+  self.NoteProdded();
   if (self.unread_ == 0) self.readBefore_ = self.Counts().Read;
   self.unread_ += length;
   const int master = static_cast<PtySession*>(session)->master_;
@@ -308,9 +310,17 @@ bool PtySession::Idle() {
   if (unread_ > 0 && counts.Read - readBefore_ < unread_) return false;
   int queued = 0;
   if (ioctl(slave_, FIONREAD, &queued) != 0 || queued != 0) return false;
-  if (counts.Written > output_.size()) return false;
+  if (counts.Written - writtenBefore_ > output_.size() - receivedBefore_) return false;
   unread_ = 0;
+  prodded_ = false;
   return true;
+}
+
+void PtySession::NoteProdded() {
+  if (prodded_) return;
+  prodded_ = true;
+  writtenBefore_ = Counts().Written;
+  receivedBefore_ = output_.size();
 }
 
 bool PtySession::WaitUntilIdle(int timeoutMs) {
