@@ -203,10 +203,7 @@ void Machine::VideoService(Registers& regs) {
       regs.CX = static_cast<uint16_t>((cursorStart_ << 8) | cursorEnd_);
       break;
     case 0x0E:
-      if (regs.AL() == 7) {
-        ++bells_;
-        if (presenter_ != nullptr) presenter_->Bell();
-      }
+      if (regs.AL() == 7 && presenter_ != nullptr) presenter_->Bell();
       break;
     case 0x0F:
       regs.AX = static_cast<uint16_t>((Columns << 8) | mode_);
@@ -327,18 +324,12 @@ uint16_t Machine::Peek(uint16_t segment, uint16_t offset) {
     const uint32_t ticks = TickCount();
     return static_cast<uint16_t>(offset == TickCountLow ? ticks : ticks >> 16);
   }
-  if (!VideoAddress(segment, offset)) {
-    ++strayAccesses_;
-    return 0xFFFF;
-  }
+  if (!VideoAddress(segment, offset)) return 0xFFFF;
   return static_cast<uint16_t>(video_[offset] | (video_[offset + 1] << 8));
 }
 
 void Machine::Poke(uint16_t segment, uint16_t offset, uint16_t value) {
-  if (!VideoAddress(segment, offset)) {
-    ++strayAccesses_;
-    return;
-  }
+  if (!VideoAddress(segment, offset)) return;
   video_[offset] = static_cast<uint8_t>(value & 0xFF);
   video_[offset + 1] = static_cast<uint8_t>(value >> 8);
   changed_ = true;

@@ -36,8 +36,8 @@ struct ProgramSignalled {
   int Signal;
 };
 
-// What the program reaches of the PC through its interrupts and ports. The
-// machine serves them; whatever is made later stands in front of it (a
+// What the program reaches of the PC through its interrupts, ports and
+// memory. The machine serves them; whatever is made later stands in front of it (a
 // test's record of the calls, say) until it goes, so the platform
 // functions reach the latest one.
 class MachineCalls {
@@ -52,6 +52,8 @@ class MachineCalls {
   virtual void Interrupt(uint8_t number, Registers& regs) = 0;
   virtual uint8_t In(uint16_t port) = 0;
   virtual void Out(uint16_t port, uint8_t value) = 0;
+  virtual uint16_t Peek(uint16_t segment, uint16_t offset) = 0;
+  virtual void Poke(uint16_t segment, uint16_t offset, uint16_t value) = 0;
 
  private:
   MachineCalls* previous_;
@@ -103,8 +105,10 @@ class Machine : public MachineCalls {
   void Interrupt(uint8_t number, Registers& regs) override;
   uint8_t In(uint16_t port) override;
   void Out(uint16_t port, uint8_t value) override;
-  uint16_t Peek(uint16_t segment, uint16_t offset);
-  void Poke(uint16_t segment, uint16_t offset, uint16_t value);
+  // Outside the text buffer (and the tick count) a read finds 0xFFFF and a
+  // write is lost.
+  uint16_t Peek(uint16_t segment, uint16_t offset) override;
+  void Poke(uint16_t segment, uint16_t offset, uint16_t value) override;
   void SetInterruptsEnabled(bool enabled) { interruptsEnabled_ = enabled; }
   [[noreturn]] void Halt(uint8_t exitCode);
   const std::vector<std::string>& Params() const { return params_; }
@@ -131,10 +135,6 @@ class Machine : public MachineCalls {
   // Bit 7 of an attribute blinks; otherwise it brightens the background.
   bool BlinkEnabled() const { return blink_; }
   bool InterruptsEnabled() const { return interruptsEnabled_; }
-
-  // Reads and writes outside the text buffer: always a fault of the program.
-  uint64_t StrayAccesses() const { return strayAccesses_; }
-  int Bells() const { return bells_; }
 
  private:
   void VideoService(Registers& regs);
@@ -202,9 +202,6 @@ class Machine : public MachineCalls {
   bool printCancelled_ = false;
 
   std::deque<uint16_t> keyBuffer_;
-
-  uint64_t strayAccesses_ = 0;
-  int bells_ = 0;
 };
 
 template <typename Entry>

@@ -20,10 +20,10 @@ void EnableInterrupts() {
 }
 
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
-  return Machine::Current().Peek(segment, offset);
+  return MachineCalls::Current().Peek(segment, offset);
 }
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-  Machine::Current().Poke(segment, offset, value);
+  MachineCalls::Current().Poke(segment, offset, value);
 }
 
 uint8_t PlatformParamCount() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/machine.h"
+#include "support/call_record.h"
 #include "support/pc_keys.h"
 #include "support/scripted_keys.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  ConsoleTest() : pc(DisplayKind::EgaVga, keys, clock) {
+  ConsoleTest() : pc(DisplayKind::EgaVga, keys, clock), calls(pc) {
     pc.FillScreen(Cell{'.', 0x1E});
     pc.SetCursor(1, 1);
     StartConsole();
@@ -26,6 +27,7 @@ class ConsoleTest : public ::testing::Test {
   ScriptedKeys keys;
   FakeClock clock;
   Machine pc;
+  CallRecord calls;
 };
 
 TEST_F(ConsoleTest, TakesTheAttributeUnderTheCursorLessBit7) {
@@ -65,7 +67,7 @@ TEST_F(ConsoleTest, WritingPastTheBottomScrollsTheWindow) {
 TEST_F(ConsoleTest, BellOnlyRings) {
   GotoXY(5, 5);
   WriteChar(7);
-  EXPECT_EQ(pc.Bells(), 1);
+  EXPECT_EQ(calls.Bells(), 1);
   EXPECT_EQ(pc.CellAt(5, 5).Char, '.');
   EXPECT_EQ(WhereX(), 5);
 }

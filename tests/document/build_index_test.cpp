@@ -227,7 +227,7 @@ TEST(BuildIndex, MalformedBlocksRunSafely) {
     ViewerRun run(block);
     for (int i = 0; i < 3; ++i) run.Keys().Press(0x5100).Press(0x4F00).Press(0x4800).Press(0x5000);
     EXPECT_EQ(run.Start(), -1);
-    EXPECT_EQ(run.PC().StrayAccesses(), 0u);
+    EXPECT_EQ(run.Calls().StrayAccesses(), 0u);
   }
 }
 

@@ -66,7 +66,7 @@ Outcome Observe(Run& run, const Scenario& scenario, const TempDir& dir) {
       last.push_back(pc.CellAt(column, row));
   outcome.Screens.push_back(last);
   outcome.Cursors.push_back(CursorOf(pc, pc.CursorVisible()));
-  outcome.Bells = pc.Bells();
+  outcome.Bells = run.Calls().Bells();
   for (const BiosCall& call : run.Calls().BiosCalls()) {
     // The registers the program sets; segments and flags are the
     // machine's own on each build.

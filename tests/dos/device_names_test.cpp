@@ -43,7 +43,7 @@ TEST(DosDeviceNames, DevicesNotFittedAreNoFileAndReachNoDosCall) {
     if (!c.Fitted) {
       EXPECT_EQ(log.FirstShowing(1, 25, "File already exists"), nullptr);
     }
-    EXPECT_EQ(run.PC().Bells(), 0);
+    EXPECT_EQ(run.Calls().Bells(), 0);
     // The page is still the viewer's: the title row stands as drawn.
     EXPECT_EQ(run.RowTrimmed(1), "Title");
   }

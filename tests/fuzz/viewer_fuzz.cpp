@@ -50,11 +50,14 @@ bool KeepsStoredSets() {
 class FuzzKeys : public KeySource {
  public:
   FuzzKeys(const ViewerInput& input) : input_(input) {}
-  void Attach(const Machine* pc) { pc_ = pc; }
+  void Attach(const Machine* pc, const CallRecord* calls) {
+    pc_ = pc;
+    calls_ = calls;
+  }
 
   void Collect(std::deque<uint16_t>& buffer, int timeoutMs) override {
     if (timeoutMs > 0) {
-      std::string broken = CheckWaitingViewer(*pc_, CurrentViewerState());
+      std::string broken = CheckWaitingViewer(*pc_, *calls_, CurrentViewerState());
       // The position fields stand only while no prompt or message has the
       // row; whenever they do, they must tell the page as it is.
       if (broken.empty() && ShowsPosition(*pc_))
@@ -75,6 +78,7 @@ class FuzzKeys : public KeySource {
  private:
   const ViewerInput& input_;
   const Machine* pc_ = nullptr;
+  const CallRecord* calls_ = nullptr;
   size_t next_ = 0;
 };
 
@@ -95,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryDisk disk(input.Faults);
   MemoryPrinter printer(input.Faults);
   Machine pc(input.Display, keys, clock);
-  keys.Attach(&pc);
+  CallRecord calls(pc, Keeping::CountsOnly);
+  keys.Attach(&pc, &calls);
   pc.SetFiles(&disk);
   pc.SetPrinter(&printer);
   const Cell startCell = pc.CellAt(1, 1);

@@ -223,7 +223,7 @@ TEST(Repeat, GoesOnAfterTheLastMatchUntilNothingIsLeft) {
   ASSERT_NE(notFound, nullptr);
   EXPECT_EQ(notFound->At(1, 25).Attr, 0xF0);
   EXPECT_EQ(run.Time().Elapsed(), 2u * NotFoundMs);
-  EXPECT_EQ(run.PC().Bells(), 0);
+  EXPECT_EQ(run.Calls().Bells(), 0);
   // The page and its highlight stay on the last match.
   EXPECT_EQ(run.State().FoundPos, run.State().LineStart[50] + 7);
 }

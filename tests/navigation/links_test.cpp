@@ -27,7 +27,7 @@ void ExpectJumps(const JumpCase& c, const DocumentBlock& block) {
   EXPECT_EQ(ShownLine(run, 2), c.Top);
   EXPECT_EQ(run.State().LineNo, c.Top + 22);
   EXPECT_EQ(std::string(SearchText.Chars, SearchText.Chars + SearchText.Length), c.Search);
-  EXPECT_EQ(run.PC().Bells(), 0);
+  EXPECT_EQ(run.Calls().Bells(), 0);
 }
 
 TEST(FollowLink, FirstLinkWithTheLabelOnThePage) {
@@ -129,7 +129,7 @@ TEST(GotoLine, InvalidTargetRingsAndLeavesThePage) {
     ScreenLog log(run.PC());
     run.Keys().Press(KeyDown).Press('3');
     EXPECT_EQ(run.Start(), -1);
-    EXPECT_EQ(run.PC().Bells(), 1);
+    EXPECT_EQ(run.Calls().Bells(), 1);
     const Snapshot* shown = log.FirstShowing(1, 25, "Invalid line number ");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->BellsBefore, 1);

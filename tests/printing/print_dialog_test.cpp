@@ -274,7 +274,7 @@ TEST(PrintDialog, FileTargetDoesNotAskThePrinter) {
   PrintRun run(FileTitle + "text\r", "");
   PrintToFile(run.Keys(), {.Name = run.dir.Path("out")});
   EXPECT_EQ(run.Start(), -1);
-  EXPECT_EQ(run.run.PC().Bells(), 0);
+  EXPECT_EQ(run.run.Calls().Bells(), 0);
   EXPECT_EQ(ReadFile(run.dir.Path("out")), "text\r\n");
 }
 

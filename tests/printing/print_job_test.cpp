@@ -214,7 +214,7 @@ TEST(PrintJob, FileFailuresRingAndTellAndTheViewerGoesOn) {
     EXPECT_EQ(run.Start(), -1);
     const Snapshot* shown = run.log.FirstShowing(1, 25, c.Message);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(run.run.PC().Bells(), c.Bells);
+    EXPECT_EQ(run.run.Calls().Bells(), c.Bells);
     EXPECT_EQ(shown->BellsBefore, c.Bells);
     EXPECT_EQ(run.run.Time().Elapsed(), 2000u);
     EXPECT_EQ(run.run.RowText(25).substr(8, 9), "<P>rint, ");
@@ -250,7 +250,7 @@ TEST(PrintJob, AFullDiskKeepsWhatWasWritten) {
     EXPECT_EQ(run.Start(), -1);
   }
   EXPECT_TRUE(run.Showed("Out of disk space "));
-  EXPECT_EQ(run.run.PC().Bells(), 1);
+  EXPECT_EQ(run.run.Calls().Bells(), 1);
   EXPECT_TRUE(SameBytes(Printed(1, 100).substr(0, 300), ReadFile(run.dir.Path("out"))));
 }
 
@@ -258,7 +258,7 @@ TEST(PrintJob, CommandPrinterGetsTheSameStream) {
   PrintRun run(FileTitle + Marked + NumberedLines(60), "|cat > {dir}/spool");
   PrintToPrinter(run.Keys());
   EXPECT_EQ(run.Start(), -1);
-  EXPECT_EQ(run.run.PC().Bells(), 0);
+  EXPECT_EQ(run.run.Calls().Bells(), 0);
   std::string expected = PageLengthCommand() + Header(1) + std::string("a\x1b-\x01u\x1b-") + '\0' +
                          "\x1b"
                          "Eb\x1b"
@@ -293,7 +293,7 @@ TEST(PrintJob, PrinterFailuresAreNotPassedOverInSilence) {
     // The message covers only its own length of the job's one.
     EXPECT_EQ(shown->RowText(25).substr(24, 10), " cancel)  ");
     EXPECT_EQ(shown->At(34, 25).Attr, 0x1E);
-    EXPECT_EQ(run.run.PC().Bells(), 1);
+    EXPECT_EQ(run.run.Calls().Bells(), 1);
     EXPECT_EQ(run.run.RowText(25).substr(8, 9), "<P>rint, ");
   }
 }

@@ -83,7 +83,7 @@ TEST(StalledPrinter, ShowsTheJobAndEndsItOnEsc) {
   const Snapshot* printing = log.FirstShowing(1, 25, "  PRINTING (press Esc to cancel)  ");
   ASSERT_NE(printing, nullptr);
   EXPECT_EQ(log.FirstShowing(1, 25, "   PRINTER NOT READY"), nullptr);
-  EXPECT_EQ(run.PC().Bells(), 0);
+  EXPECT_EQ(run.Calls().Bells(), 0);
   EXPECT_EQ(run.RowText(25).substr(0, 7), " More..");
 }
 
@@ -98,7 +98,7 @@ TEST(StalledPrinter, EscWhileTheJobIsFinishingEndsOnlyTheJob) {
   EXPECT_EQ(run.Start(), -1) << "the viewer ended instead of going back to the page";
   EXPECT_TRUE(printer.Cancelled());
   EXPECT_FALSE(printer.CloseCancelledAtOnce());
-  EXPECT_EQ(run.PC().Bells(), 0);
+  EXPECT_EQ(run.Calls().Bells(), 0);
   EXPECT_EQ(run.RowText(25).substr(0, 7), " End   ");
 }
 

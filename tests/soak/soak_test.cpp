@@ -65,7 +65,10 @@ constexpr char FindLetters[] = "aeinorstLQ1";
 class SoakKeys : public KeySource {
  public:
   SoakKeys(uint64_t keys, unsigned seed) : limit_(keys), random_(seed) {}
-  void Attach(const Machine* pc) { pc_ = pc; }
+  void Attach(const Machine* pc, const CallRecord* calls) {
+    pc_ = pc;
+    calls_ = calls;
+  }
 
   void Collect(std::deque<uint16_t>& buffer, int timeoutMs) override {
     if (timeoutMs == 0) return;
@@ -90,7 +93,7 @@ class SoakKeys : public KeySource {
 
   void CheckKeyLoop() {
     const ViewerState& state = CurrentViewerState();
-    std::string broken = CheckWaitingViewer(*pc_, state);
+    std::string broken = CheckWaitingViewer(*pc_, *calls_, state);
     if (broken.empty()) broken = CheckStatusRow(*pc_, state);
     if (broken.empty()) broken = CheckPageRows(*pc_, state);
     if (!broken.empty()) Fail(broken);
@@ -137,6 +140,7 @@ class SoakKeys : public KeySource {
   const uint64_t limit_;
   std::mt19937 random_;
   const Machine* pc_ = nullptr;
+  const CallRecord* calls_ = nullptr;
   uint16_t command_[8] = {};
   int length_ = 0, next_ = 0;
   uint64_t played_ = 0;
@@ -158,7 +162,8 @@ void Soak(const DocumentBlock& block) {
   SoakKeys keys(SessionKeys(), 20261222);
   FakeClock clock;
   Machine pc(DisplayKind::EgaVga, keys, clock);
-  keys.Attach(&pc);
+  CallRecord calls(pc, Keeping::CountsOnly);
+  keys.Attach(&pc, &calls);
   DocumentBlock copy = block;
   EXPECT_EQ(pc.Run([&copy] { ProgramEntry(copy); }), -1);
   EXPECT_EQ(keys.Failure(), "");

@@ -71,9 +71,10 @@ std::string Where(int column, int row) {
 
 }  // namespace
 
-std::string CheckWaitingViewer(const Machine& pc, const ViewerState& state) {
-  if (pc.StrayAccesses() != 0)
-    return std::to_string(pc.StrayAccesses()) + " accesses outside the text buffer";
+std::string CheckWaitingViewer(const Machine& pc, const CallRecord& calls,
+                               const ViewerState& state) {
+  if (calls.StrayAccesses() != 0)
+    return std::to_string(calls.StrayAccesses()) + " accesses outside the text buffer";
   if (pc.CursorColumn() < 1 || pc.CursorColumn() > Machine::Columns || pc.CursorRow() < 1 ||
       pc.CursorRow() > Machine::Rows)
     return "cursor off the screen at " + Where(pc.CursorColumn(), pc.CursorRow());

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "pc/machine.h"
+#include "support/call_record.h"
 #include "viewer/viewer_state.h"
 
 // At any wait: no access beside the text buffer, the cursor on the screen,
 // only attributes the program paints with, the page within the document.
-std::string CheckWaitingViewer(const Machine& pc, const ViewerState& state);
+std::string CheckWaitingViewer(const Machine& pc, const CallRecord& calls,
+                               const ViewerState& state);
 
 // At a wait of the key loop: the position fields of the status row say
 // what the page position says (More.. or End, the bottom line's number).

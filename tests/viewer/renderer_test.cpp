@@ -81,7 +81,7 @@ TEST(Renderer, OverwideMarginStaysOnItsRow) {
   EXPECT_EQ(run.Start(), -1);
   EXPECT_EQ(run.RowText(2), std::string(80, ' '));
   EXPECT_EQ(run.RowText(25).substr(16, 7), " <F>ind");
-  EXPECT_EQ(run.PC().StrayAccesses(), 0u);
+  EXPECT_EQ(run.Calls().StrayAccesses(), 0u);
 }
 
 TEST(Renderer, WideLineShowsEightyColumnsAndKeepsToOneRow) {

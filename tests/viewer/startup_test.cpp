@@ -117,7 +117,7 @@ TEST(Startup, EscBlanksTheScreenInTheAttributeFoundUnderTheCursor) {
     EXPECT_EQ(run.PC().CursorRow(), 1);
     EXPECT_TRUE(run.PC().CursorVisible());
     EXPECT_TRUE(run.PC().BlinkEnabled());
-    EXPECT_EQ(run.PC().StrayAccesses(), 0u);
+    EXPECT_EQ(run.Calls().StrayAccesses(), 0u);
   }
 }
 

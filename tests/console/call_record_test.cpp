@@ -1,0 +1,99 @@
+// The tests' record of a run: what it counts of the program's calls, and
+// that the machine behind it answers as it would alone.
+#include "support/call_record.h"
+
+#include <gtest/gtest.h>
+
+#include "console/bios_clock.h"
+#include "console/platform.h"
+#include "support/scripted_keys.h"
+
+namespace {
+
+void Teletype(uint8_t ch) {
+  Registers regs{};
+  regs.AX = static_cast<uint16_t>(0x0E00 | ch);
+  Intr(0x10, regs);
+}
+
+TEST(CallRecord, CountsTheBellsRung) {
+  ScriptedKeys keys;
+  FakeClock clock;
+  Machine pc(DisplayKind::EgaVga, keys, clock);
+  CallRecord calls(pc);
+  Teletype('A');
+  Teletype(7);
+  Registers other{};
+  other.AX = 0x0907;  // character 7 written as a glyph, not rung
+  Intr(0x10, other);
+  Registers dos{};
+  dos.AX = 0x0E07;
+  Intr(0x15, dos);
+  EXPECT_EQ(calls.Bells(), 1);
+  EXPECT_EQ(calls.BiosCalls().size(), 4u);
+}
+
+TEST(CallRecord, CountsAccessesOutsideTheDisplaysTextBuffer) {
+  const struct {
+    DisplayKind Kind;
+    uint16_t Segment, Offset;
+    bool Stray;
+  } cases[] = {
+      {DisplayKind::EgaVga, 0xB800, 0, false},
+      {DisplayKind::EgaVga, 0xB800, Machine::BufferBytes - 2, false},
+      {DisplayKind::EgaVga, 0xB800, Machine::BufferBytes - 1, true},  // half a word past
+      {DisplayKind::EgaVga, 0xB800, Machine::BufferBytes, true},
+      {DisplayKind::EgaVga, 0xB800, 0xFFFF, true},
+      {DisplayKind::EgaVga, 0xB000, 0, true},  // the other adapter's buffer
+      {DisplayKind::Monochrome, 0xB000, 160, false},
+      {DisplayKind::Monochrome, 0xB800, 160, true},
+      {DisplayKind::Cga, 0x0000, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.Segment << ":" << c.Offset);
+    ScriptedKeys keys;
+    FakeClock clock;
+    Machine pc(c.Kind, keys, clock);
+    CallRecord calls(pc);
+    PokeWord(c.Segment, c.Offset, 0x1E41);
+    EXPECT_EQ(calls.StrayAccesses(), c.Stray ? 1u : 0u);
+    // The machine still answers as it does alone: a stray write is lost and
+    // a stray read finds 0xFFFF.
+    EXPECT_EQ(PeekWord(c.Segment, c.Offset), c.Stray ? 0xFFFF : 0x1E41);
+    EXPECT_EQ(calls.StrayAccesses(), c.Stray ? 2u : 0u);
+  }
+}
+
+TEST(CallRecord, TheTickCountIsNoStrayRead) {
+  ScriptedKeys keys;
+  FakeClock clock;
+  Machine pc(DisplayKind::EgaVga, keys, clock);
+  pc.SetTicksAtStart(0x12345);
+  CallRecord calls(pc);
+  EXPECT_EQ(PeekWord(BiosDataSegment, TickCountLow), 0x2345);
+  EXPECT_EQ(PeekWord(BiosDataSegment, TickCountHigh), 0x0001);
+  EXPECT_EQ(calls.StrayAccesses(), 0u);
+  // Nor does it make the rest of the BIOS data area readable, or the count
+  // writable.
+  PeekWord(BiosDataSegment, TickCountLow + 1);
+  PokeWord(BiosDataSegment, TickCountLow, 0);
+  EXPECT_EQ(calls.StrayAccesses(), 2u);
+}
+
+TEST(CallRecord, KeepingOnlyCountsListsNoCalls) {
+  ScriptedKeys keys;
+  FakeClock clock;
+  Machine pc(DisplayKind::Cga, keys, clock);
+  CallRecord calls(pc, Keeping::CountsOnly);
+  Teletype(7);
+  PortOut(CgaModePort, 0x09);
+  PortIn(CgaStatusPort);
+  PeekWord(0xB000, 0);
+  EXPECT_EQ(calls.Bells(), 1);
+  EXPECT_EQ(calls.StatusPortReads(), 1u);
+  EXPECT_EQ(calls.StrayAccesses(), 1u);
+  EXPECT_TRUE(calls.BiosCalls().empty());
+  EXPECT_TRUE(calls.PortWrites().empty());
+}
+
+}  // namespace
