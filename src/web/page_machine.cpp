@@ -80,6 +80,18 @@ class PagePrinter : public PrinterPort {
   int stream_ = 0;
 };
 
+// Whether the browsers save a download under Name as it is. They change a
+// separator, a character that some system forbids in a name, a control
+// code, and a blank or a dot at either end (a name of dots only is a
+// folder); a download has no folder to go into either.
+bool DownloadKeepsName(std::string_view name) {
+  if (name.empty() || name.find_first_of("/\\:*?\"<>|") != std::string_view::npos) return false;
+  for (const char ch : name)
+    if (static_cast<uint8_t>(ch) < 0x20 || ch == 0x7F) return false;
+  const auto endsBadly = [](char ch) { return ch == ' ' || ch == '.'; };
+  return !endsBadly(name.front()) && !endsBadly(name.back());
+}
+
 class PageFiles : public FileSystem {
   uint16_t OpenRead(std::string_view, int& handle) override {
     handle = -1;
@@ -87,9 +99,8 @@ class PageFiles : public FileSystem {
   }
   uint16_t Create(std::string_view name, int& handle) override {
     handle = -1;
-    // A download has no folder to go into, and the browser would make the
-    // separator part of the name.
-    if (name.find_first_of("/\\") != std::string_view::npos) return DosPathNotFound;
+    // The reader is told the file was saved only under the name typed.
+    if (!DownloadKeepsName(name)) return DosPathNotFound;
     handle = PageOpenOutput(0, reinterpret_cast<const uint8_t*>(name.data()),
                             static_cast<int>(name.size()));
     return handle > 0 ? 0 : DosAccessDenied;

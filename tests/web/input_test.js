@@ -194,14 +194,18 @@ test('a refused colour number opens the document in its own colours next time', 
   });
 });
 
-test('device names and folders as the file name, as on Linux', async (t) => {
+test('device names, folders and names a download cannot keep as the file name, as on Linux', async (t) => {
   const cases = [
-    // name, what the page does with the bytes
+    // name, what the page does with the bytes, whether Linux ends as the
+    // page does (it asks to overwrite the folders)
     ['NUL', 'nothing'], ['nul:', 'nothing'], ['LPT1', 'print'], ['PRN', 'print'],
     ['CON', 'nothing'], ['AUX', 'nothing'], ['COM1', 'nothing'], ['com4', 'nothing'],
     ['a/b.txt', 'nothing'], ['a\\b.txt', 'nothing'], ['con.txt', 'download'],
+    ['c:x.txt', 'nothing'], ['x.txt ', 'nothing'], [' x.txt', 'nothing'], ['x.', 'nothing'],
+    ['a*b?.txt', 'nothing'], ['.', 'nothing', false], ['..', 'nothing', false],
+    ['my file.txt', 'download'], ['.x', 'nothing'],
   ];
-  for (const [name, output] of cases) {
+  for (const [name, output, sameAsLinux = true] of cases) {
     await t.test(name, async () => {
       await openPage();
       const names = ['p', 'f', 'w', 'n', ...name, 'enter'];
@@ -211,7 +215,7 @@ test('device names and folders as the file name, as on Linux', async (t) => {
         await page.waitFor(`String.fromCharCode(...selfdoc.cells().filter((_, i) => i >= 3840 && i % 2 === 0))
           .startsWith('File not found')`);
       await saved;
-      assertSameScreen(await page.cells(), hostRun(names), 'no overwrite question');
+      if (sameAsLinux) assertSameScreen(await page.cells(), hostRun(names), 'no overwrite question');
       assert.deepStrictEqual(await page.evaluate('window.downloads'), output === 'download' ? [name] : []);
       const sheets = await page.evaluate('document.querySelectorAll("#print-view .sheet").length');
       assert.strictEqual(sheets > 0, output === 'print', 'the print view');
