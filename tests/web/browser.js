@@ -162,7 +162,7 @@ class Page extends PageCommon {
     const modifiers = (alt ? 1 : 0) | (ctrl ? 2 : 0) | (shift ? 8 : 0);
     const common = { key, code, windowsVirtualKeyCode: keyCode, modifiers };
     const text = ctrl || alt ? undefined : { Enter: '\r', Tab: undefined }[key] ?? (key.length === 1 ? key : undefined);
-    const commands = ctrl && key === 'c' ? ['copy'] : undefined;
+    const commands = ctrl ? { c: ['copy'], a: ['selectAll'] }[key] : undefined;
     await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...common, text, commands });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
   }

@@ -25,7 +25,7 @@ test('the screen fills the window beside the key bar', async (t) => {
   const cases = [
     { name: 'desktop 1280 × 720', width: 1280, height: 720, least: { height: 0.85 } },
     { name: 'desktop 1920 × 1080 at 1.25', width: 1536, height: 864, ratio: 1.25, least: { height: 0.85 } },
-    { name: 'phone 390 × 844, portrait', width: 390, height: 844, ratio: 3, mobile: true, least: { width: 0.9 } },
+    { name: 'phone 390 × 844, portrait', width: 390, height: 844, ratio: 3, mobile: true, least: { width: 0.9 }, finger: true },
     { name: 'phone 844 × 390, landscape', width: 844, height: 390, ratio: 3, mobile: true, least: { height: 0.9 } },
     { name: 'a narrow window', width: 500, height: 900, least: { width: 0.9 } },
   ];
@@ -39,6 +39,11 @@ test('the screen fills the window beside the key bar', async (t) => {
       for (const [what, box] of [['screen', screen], ['key bar', bar]]) {
         assert.ok(box.left >= 0 && box.top >= 0 && box.right <= c.width + 0.5 && box.bottom <= c.height + 0.5,
           `the ${what} lies inside the window: ${JSON.stringify(box)}`);
+      }
+      if (c.finger) {
+        const heights = await page.evaluate(`[...document.querySelectorAll('#bar button')]
+          .filter((b) => b.getClientRects().length).map((b) => b.getBoundingClientRect().height)`);
+        assert.ok(heights.length && heights.every((h) => h >= 44), 'buttons a finger finds: ' + heights);
       }
       const apart = bar.top >= screen.bottom - 0.5 || bar.left >= screen.right - 0.5;
       assert.ok(apart, 'the key bar beside the screen, not over it');

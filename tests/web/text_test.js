@@ -56,6 +56,12 @@ test('selection and copy give the rows\' text', async (t) => {
     await page.idle();
     assert.deepStrictEqual(await screenRows(), rows);
   });
+  await t.test('Ctrl-A selects the rows alone, not the key bar or what is said', { skip: chromiumOnly }, async () => {
+    await openWith(['pgdn']);
+    await page.pressKey('a', { ctrl: true });
+    const selected = await page.evaluate('getSelection().toString()');
+    assert.strictEqual(selected.replace(/\n$/, ''), (await screenRows()).join('\n'));
+  });
   await t.test('Ctrl-C copies the selection', { skip: chromiumOnly }, async () => {
     await openWith([]);
     await browser.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
@@ -117,6 +123,14 @@ test('the status row\'s prompts and messages are said politely', async (t) => {
       else assert.match(collapsed(text), c.says);
     });
   }
+  await t.test('typing into a field says its prompt no more', async () => {
+    await openWith(['p', 'f', 'w', 'n']);
+    const before = await said();
+    assert.match(collapsed(before), /^Send to file:/);
+    await page.press('a');
+    await page.press('b');
+    assert.strictEqual(await said(), before);
+  });
   await t.test('moving through the text says nothing', async () => {
     await openWith(['f', 'q', 'x', 'z', 'enter']);
     const before = await page.evaluate('document.getElementById("status-said").textContent');

@@ -209,6 +209,7 @@
     rowElements.push(element);
   }
   let statusBorrowed = '';
+  let fieldSaid = false;
 
   function textOfRow(row) {
     let text = '';
@@ -238,7 +239,10 @@
     const borrowed = borrowedStatus();
     if (borrowed !== statusBorrowed) {
       statusBorrowed = borrowed;
-      if (borrowed) statusSaid.textContent = borrowed;
+      // A field's prompt is said as it opens, not again with each key.
+      const field = standing >>> 24 === 1;
+      if (borrowed && !(field && fieldSaid)) statusSaid.textContent = borrowed;
+      fieldSaid = field;
     }
   }
 
@@ -667,6 +671,7 @@
     const question = running && module ? module._SelfdocQuestion() : 0;
     if (question === standing) return;
     standing = question;
+    fieldSaid = false;
     answers.textContent = '';
     for (let i = 0; i < 3; ++i) {
       const code = (question >> (8 * i)) & 0xff;
