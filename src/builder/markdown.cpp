@@ -55,6 +55,8 @@ class MarkupWriter {
   }
 
   const std::string& Text() const { return text_; }
+  // The markup line being written, counted from 1.
+  int LineNumber() const { return static_cast<int>(places_.size()); }
 
   // The Markdown place of a place in the markup; line 0 stays the command line.
   SourcePos Back(SourcePos at) const {
@@ -229,6 +231,7 @@ CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions&
   MarkdownPage page = ReadMarkdown(source, !options.Title);
 
   std::vector<Line> lines = ContentsLines(page);
+  const size_t bodyAt = lines.size();
   lines.insert(lines.end(), page.Lines.begin(), page.Lines.end());
   if (lines.empty()) lines.emplace_back();
   // A link to the heading that became the title goes to the top.
@@ -247,9 +250,16 @@ CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions&
   out.Put("{margin " + std::to_string(MarkdownMargin) + "}", {1, 1});
   out.EndLine({1, 1});
   const std::vector<std::string> anchors = AnchorNames(page.Headings);
-  for (const Line& line : lines) WriteLine(out, line, page, anchors);
+  std::vector<int> toldWide;
+  for (size_t k = 0, told = 0; k < lines.size(); ++k) {
+    if (told < page.ToldWide.size() && page.ToldWide[told] + bodyAt == k) {
+      toldWide.push_back(out.LineNumber());
+      ++told;
+    }
+    WriteLine(out, lines[k], page, anchors);
+  }
 
-  CompiledDocument doc = CompileMarkup(out.Text());
+  CompiledDocument doc = CompileMarkup(out.Text(), toldWide);
   for (Diagnostic& d : doc.Messages) d.Pos = out.Back(d.Pos);
   for (SourcePos& p : doc.Text.Origins) p = out.Back(p);
   doc.Messages.insert(doc.Messages.end(), page.Messages.begin(), page.Messages.end());

@@ -73,6 +73,15 @@ Line Border(const std::vector<int>& widths, uint32_t left, uint32_t cross, uint3
   return line;
 }
 
+int LongestWord(const Run& run) {
+  int longest = 0, word = 0;
+  for (const Atom& a : run) {
+    word = a.Kind == AtomKind::Space || a.Kind == AtomKind::Break ? 0 : word + AtomWidth(a);
+    longest = std::max(longest, word);
+  }
+  return longest;
+}
+
 }  // namespace
 
 int WidthOf(const Line& line) {
@@ -107,24 +116,27 @@ Line TextLine(const char* text, SourcePos pos) {
   return line;
 }
 
-std::vector<int> FitColumns(const std::vector<int>& natural, int room) {
-  const int count = static_cast<int>(natural.size());
+std::vector<int> FitColumns(const std::vector<int>& natural, const std::vector<int>& least,
+                            int room) {
   if (std::accumulate(natural.begin(), natural.end(), 0) <= room) return natural;
-  if (room <= count) return std::vector<int>(natural.size(), 1);
+  if (std::accumulate(least.begin(), least.end(), 0) >= room) return least;
   // The largest cap on every column that still fits, then the room left
   // over to the capped columns, one column each from the left.
-  const auto capped = [&natural](int cap) {
+  const auto width = [&](size_t c, int cap) {
+    return std::max(least[c], std::min(natural[c], cap));
+  };
+  const auto capped = [&](int cap) {
     int sum = 0;
-    for (int w : natural) sum += std::min(w, cap);
+    for (size_t c = 0; c < natural.size(); ++c) sum += width(c, cap);
     return sum;
   };
   int cap = 1;
   while (capped(cap + 1) <= room) ++cap;
   std::vector<int> widths;
-  for (int w : natural) widths.push_back(std::max(1, std::min(w, cap)));
+  for (size_t c = 0; c < natural.size(); ++c) widths.push_back(width(c, cap));
   int left = room - capped(cap);
   for (size_t c = 0; c < widths.size() && left > 0; ++c)
-    if (natural[c] > cap) {
+    if (widths[c] == cap && natural[c] > cap) {
       ++widths[c];
       --left;
     }
@@ -135,12 +147,15 @@ std::vector<Line> DrawTable(const Table& table, int width, SourcePos pos) {
   size_t columns = table.Aligns.size();
   for (const auto& row : table.Rows) columns = std::max(columns, row.size());
   if (columns == 0) return {};
-  std::vector<int> natural(columns, 1);
+  std::vector<int> natural(columns, 1), least(columns, 1);
   for (const auto& row : table.Rows)
-    for (size_t c = 0; c < row.size(); ++c)
+    for (size_t c = 0; c < row.size(); ++c) {
       for (const Line& line : WrapRun(row[c], 1 << 20))
         natural[c] = std::max(natural[c], WidthOf(line));
-  const std::vector<int> widths = FitColumns(natural, width - 3 * static_cast<int>(columns) - 1);
+      least[c] = std::max(least[c], LongestWord(row[c]));
+    }
+  const std::vector<int> widths =
+      FitColumns(natural, least, width - 3 * static_cast<int>(columns) - 1);
 
   std::vector<Line> lines{Border(widths, 0x250C, 0x252C, 0x2510, pos)};
   for (size_t r = 0; r < table.Rows.size(); ++r) {

@@ -43,8 +43,11 @@ std::vector<Line> WrapRun(const Run& run, int width);
 Line TextLine(const char* text, SourcePos pos);
 
 // Column widths that fit `room` columns: the widest columns are narrowed
-// first, none below one column.
-std::vector<int> FitColumns(const std::vector<int>& natural, int room);
+// first, none below its `least` (its longest word, so that no word is
+// split). Where even those do not fit, the columns keep them, wider than
+// the room.
+std::vector<int> FitColumns(const std::vector<int>& natural, const std::vector<int>& least,
+                            int room);
 
 enum class CellAlign : uint8_t { Left, Centre, Right };
 
@@ -54,5 +57,6 @@ struct Table {
   std::vector<CellAlign> Aligns;
 };
 
-// The table drawn with box characters in at most `width` columns.
+// The table drawn with box characters in at most `width` columns, or wider
+// where its words need it.
 std::vector<Line> DrawTable(const Table& table, int width, SourcePos pos);

@@ -405,7 +405,16 @@ class Reader {
       for (auto cell = row->rbegin(); cell != row->rend(); ++cell)
         if (!cell->empty()) pos = cell->front().Pos;
     StartBlock();
-    AddLines(DrawTable(table_, Room(), pos));
+    const std::vector<Line> drawn = DrawTable(table_, Room(), pos);
+    const int width = drawn.empty() ? 0 : WidthOf(drawn.front());
+    if (width > Room()) {
+      Warn(pos, "the table is " + std::to_string(width) + " columns wide and " +
+                    std::to_string(Room()) +
+                    " fit beside the margin; narrower columns would split its words, so it is "
+                    "cut off at the right edge");
+      for (size_t k = 0; k < drawn.size(); ++k) page_.ToldWide.push_back(page_.Lines.size() + k);
+    }
+    AddLines(drawn);
     wantBlank_ = true;
   }
 

@@ -31,7 +31,8 @@ struct MarkdownPage {
   std::vector<Line> Lines;
   std::vector<MarkdownHeading> Headings;
   std::vector<MarkdownLink> Links;
-  int TitleHeading = -1;  // the heading that became the title, if one did
+  int TitleHeading = -1;         // the heading that became the title, if one did
+  std::vector<size_t> ToldWide;  // lines too wide that a message covers already
   Diagnostics Messages;
 };
 

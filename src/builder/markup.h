@@ -5,7 +5,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "builder/compiled_document.h"
 
-CompiledDocument CompileMarkup(std::string_view source);
+// `toldWide`: lines of the source too wide that the caller has told the
+// author of already.
+CompiledDocument CompileMarkup(std::string_view source, const std::vector<int>& toldWide = {});

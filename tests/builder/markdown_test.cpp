@@ -222,16 +222,33 @@ TEST(MarkdownSlugs, AreGitHubs) {
 
 TEST(MarkdownTables, ColumnsFitTheRoom) {
   const struct {
-    std::vector<int> Natural;
+    std::vector<int> Natural, Least;
     int Room;
     std::vector<int> Widths;
   } cases[] = {
-      {{5, 10}, 20, {5, 10}},
-      {{50, 50}, 71, {36, 35}},
-      {{5, 60, 40}, 60, {5, 28, 27}},
-      {{10, 10, 10}, 2, {1, 1, 1}},
+      {{5, 10}, {1, 1}, 20, {5, 10}},
+      {{50, 50}, {1, 1}, 71, {36, 35}},
+      {{5, 60, 40}, {1, 1, 1}, 60, {5, 28, 27}},
+      {{5, 60, 40}, {5, 30, 3}, 60, {5, 30, 25}},
+      {{10, 10, 10}, {1, 1, 1}, 2, {1, 1, 1}},
+      {{10, 10, 10}, {4, 2, 4}, 9, {4, 2, 4}},
   };
-  for (const auto& c : cases) EXPECT_EQ(FitColumns(c.Natural, c.Room), c.Widths);
+  for (const auto& c : cases) EXPECT_EQ(FitColumns(c.Natural, c.Least, c.Room), c.Widths);
+}
+
+// Too many columns for the room even at the width of their words: the words
+// stay whole, the table runs past the edge, and one warning says so.
+TEST(MarkdownTables, TooWideForTheirWordsAreCutOffOnce) {
+  const std::string source = "# T\n\n|" + Repeat(20, " a |") + "\n|" + Repeat(20, "---|") + "\n|" +
+                             Repeat(20, " 10 |") + "\n";
+  const CompiledDocument doc = CompileMarkdown(source, {std::nullopt, '#', "x.md"});
+  EXPECT_EQ(
+      MessageLines(doc.Messages),
+      std::vector<std::string>{"3:3: warning: the table is 101 columns wide and 78 fit beside "
+                               "the margin; narrower columns would split its words, so it "
+                               "is cut off at the right edge"});
+  const std::string text(doc.Text.Bytes.begin(), doc.Text.Bytes.end());
+  EXPECT_NE(text.find("\r\xB3" + Repeat(20, " 10 \xB3") + "\r"), std::string::npos);
 }
 
 // A packed Markdown text in the viewer: the contents menu, its picks and a
