@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+constexpr uint16_t DosInvalidFunction = 1;
 constexpr uint16_t DosFileNotFound = 2;
 constexpr uint16_t DosPathNotFound = 3;
 constexpr uint16_t DosTooManyOpenFiles = 4;
@@ -10,3 +11,5 @@ constexpr uint16_t DosAccessDenied = 5;
 constexpr uint16_t DosInvalidHandle = 6;
 // A write that did not take every byte.
 constexpr uint16_t DosWriteFault = 29;
+// A call whose critical error the program's handler failed.
+constexpr uint16_t DosFailOnCriticalError = 0x53;

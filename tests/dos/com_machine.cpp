@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "console/bios_clock.h"
+#include "console/dos_error_codes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,9 +19,6 @@ constexpr uint64_t RunTimeoutMicros = 60'000'000;
 
 constexpr uint16_t DeviceInfoDevice = 0x0080;
 constexpr uint16_t DeviceInfoBinary = 0x0020;
-constexpr uint16_t DosInvalidFunction = 1;
-// DOS's answer to a call whose critical error the handler failed.
-constexpr uint16_t DosFailOnCriticalError = 0x53;
 
 // DOS's own handlers of int 23h and 24h, and the device header that a
 // critical error names, in memory below the program that DOS keeps.
