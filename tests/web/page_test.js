@@ -121,8 +121,10 @@ test('pointer', async (t) => {
     await openPage();
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
     try {
+      // Four rows and a half: a touch point lands on a whole pixel, so a
+      // swipe of exactly four rows may come out a pixel short of them.
       const [x, y0] = await page.cellPoint(40, 20);
-      const [, y1] = await page.cellPoint(40, 16);
+      const [, y1] = await page.cellPoint(40, 15.5);
       await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: y0 }] });
       for (let i = 1; i <= 4; ++i)
         await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: y0 + ((y1 - y0) * i) / 4 }] });
