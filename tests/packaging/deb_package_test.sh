@@ -69,6 +69,10 @@ for viewer in "$@"; do
   cmp "$out/$file" "$root/usr/share/selfdoc/$file" ||
     fail "the packed $file differs from the installed one"
 done
+# Debian's machine-readable copyright format, which lintian then checks.
+[ "$(head -1 "$root/usr/share/doc/selfdoc/copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in the machine-readable format"
 for page in selfdoc selfdoc-pack; do
   [ "$(zcat "$root/usr/share/man/man1/$page.1.gz" | head -1 | cut -d' ' -f1)" = .TH ] ||
     fail "$page.1.gz is not a manual page"
