@@ -1,4 +1,4 @@
-// The calls from the program into its page (page/selfdoc.js). Waits are
+// The calls from the program into its page (page/run_control.js). Waits are
 // awaited by the page, so the program suspends and the page keeps running.
 #pragma once
 

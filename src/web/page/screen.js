@@ -1,0 +1,220 @@
+// The PC's screen on a canvas: its cells and cursor painted dot for dot,
+// and fitted to the window.
+
+// The PC's picture is drawn dot for dot into Frame (640 × 400). The
+// canvas on the page holds the window's device pixels; Frame reaches it
+// enlarged by a whole number with no smoothing, then smoothed down to the
+// last fraction, so that no column of a glyph drops out at any size.
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const frame = document.createElement('canvas');
+frame.width = Columns * CellWidth;
+frame.height = Rows * CellHeight;
+const frameContext = frame.getContext('2d', { alpha: false });
+const enlarged = document.createElement('canvas');
+const enlargedContext = enlarged.getContext('2d', { alpha: false });
+let enlargement = 1;
+const image = frameContext.createImageData(frame.width, frame.height);
+const pixels = new Uint32Array(image.data.buffer);
+// Canvas pixels are bytes R, G, B, A in memory: little-endian ABGR words.
+const colours = Palette.map((rgb) =>
+  (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16)) >>> 0);
+
+const shown = new Uint8Array(ScreenBytes);
+const cursor = { column: 1, row: 1, visible: false, on: true };
+let blinkEnabled = false;
+
+function cellColours(attr) {
+  const background = blinkEnabled ? (attr >> 4) & 7 : attr >> 4;
+  return [colours[attr & 15], colours[background]];
+}
+
+function paintCell(column, row, withCursor) {
+  const at = ((row - 1) * Columns + (column - 1)) * 2;
+  const ch = shown[at], attr = shown[at + 1];
+  const [fg, bg] = cellColours(attr);
+  let p = (row - 1) * CellHeight * frame.width + (column - 1) * CellWidth;
+  for (let line = 0; line < CellHeight; ++line, p += frame.width) {
+    let bits = font ? font[ch * CellHeight + line] : 0;
+    if (withCursor && line >= CellHeight - 3 && line < CellHeight - 1) bits = 0xff;
+    for (let x = 0; x < CellWidth; ++x) pixels[p + x] = bits & (0x80 >> x) ? fg : bg;
+  }
+}
+
+// For a canvas smaller than Frame: each canvas pixel along an axis of
+// Size pixels from Length, the Frame pixels it covers and their shares.
+function coverage(size, length) {
+  const scale = size / length, spans = [];
+  for (let t = 0; t < size; ++t) {
+    const from = t / scale, to = (t + 1) / scale, span = [];
+    for (let p = Math.floor(from); p < Math.min(length, Math.ceil(to)); ++p)
+      span.push(p, (Math.min(to, p + 1) - Math.max(from, p)) * scale);
+    spans.push(span);
+  }
+  return spans;
+}
+let columnSpans = [], rowSpans = [];
+
+// Below Frame's size no pixel is skipped: each canvas pixel is the mean of
+// the Frame pixels it covers.
+function presentReduced(left, top, right, bottom) {
+  const source = font ? image.data : frameContext.getImageData(0, 0, frame.width, frame.height).data;
+  const out = context.createImageData(right - left, bottom - top);
+  let o = 0;
+  for (let ty = top; ty < bottom; ++ty) {
+    const rows = rowSpans[ty];
+    for (let tx = left; tx < right; ++tx, o += 4) {
+      const columns = columnSpans[tx];
+      let r = 0, g = 0, b = 0;
+      for (let j = 0; j < rows.length; j += 2) {
+        const line = rows[j] * frame.width;
+        for (let i = 0; i < columns.length; i += 2) {
+          const share = rows[j + 1] * columns[i + 1], at = (line + columns[i]) * 4;
+          r += source[at] * share;
+          g += source[at + 1] * share;
+          b += source[at + 2] * share;
+        }
+      }
+      out.data[o] = r;
+      out.data[o + 1] = g;
+      out.data[o + 2] = b;
+      out.data[o + 3] = 255;
+    }
+  }
+  context.putImageData(out, left, top);
+}
+
+// Copies the part of Frame at (X, Y), W × H of its pixels, to the canvas.
+function present(x, y, w, h) {
+  const sx = canvas.width / frame.width, sy = canvas.height / frame.height;
+  const k = enlargement;
+  if (sx < 1 || sy < 1) {
+    return presentReduced(Math.floor(x * sx), Math.floor(y * sy),
+      Math.min(canvas.width, Math.ceil((x + w) * sx)), Math.min(canvas.height, Math.ceil((y + h) * sy)));
+  }
+  if (canvas.width === frame.width * k && canvas.height === frame.height * k) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(frame, x, y, w, h, x * k, y * k, w * k, h * k);
+    return;
+  }
+  // Two pixels around the part feed the smoothing at its edges; the clip
+  // keeps the rest of the canvas as it was.
+  const x0 = Math.max(0, x - 2), y0 = Math.max(0, y - 2);
+  const x1 = Math.min(frame.width, x + w + 2), y1 = Math.min(frame.height, y + h + 2);
+  enlargedContext.imageSmoothingEnabled = false;
+  enlargedContext.drawImage(frame, x0, y0, x1 - x0, y1 - y0, x0 * k, y0 * k, (x1 - x0) * k, (y1 - y0) * k);
+  context.save();
+  context.beginPath();
+  const left = Math.floor(x * sx), top = Math.floor(y * sy);
+  context.rect(left, top, Math.ceil((x + w) * sx) - left, Math.ceil((y + h) * sy) - top);
+  context.clip();
+  context.imageSmoothingEnabled = true;
+  context.imageSmoothingQuality = 'high';
+  context.drawImage(enlarged, x0 * k, y0 * k, (x1 - x0) * k, (y1 - y0) * k,
+    x0 * sx, y0 * sy, (x1 - x0) * sx, (y1 - y0) * sy);
+  context.restore();
+}
+
+function cursorShows() {
+  return cursor.visible && cursor.on;
+}
+
+function paintScreen() {
+  for (let row = 1; row <= Rows; ++row)
+    for (let column = 1; column <= Columns; ++column) paintCell(column, row, false);
+  if (cursorShows()) paintCell(cursor.column, cursor.row, true);
+  frameContext.putImageData(image, 0, 0);
+  if (!font) paintFallbackText();
+  present(0, 0, frame.width, frame.height);
+}
+
+// Without the bitmap font the browser's monospace font draws the glyphs.
+function paintFallbackText() {
+  frameContext.font = CellHeight - 2 + 'px monospace';
+  frameContext.textBaseline = 'top';
+  for (let i = 0; i < Columns * Rows; ++i) {
+    const ch = shown[i * 2];
+    if (ch === 0 || ch === 0x20) continue;
+    const rgb = Palette[shown[i * 2 + 1] & 15];
+    frameContext.fillStyle = '#' + rgb.toString(16).padStart(6, '0');
+    frameContext.fillText(textOfByte[ch], (i % Columns) * CellWidth, Math.floor(i / Columns) * CellHeight + 1, CellWidth);
+  }
+}
+
+function repaintCursorCell() {
+  if (!cursor.visible) return;
+  if (!font) return paintScreen();
+  paintCell(cursor.column, cursor.row, cursorShows());
+  const x = (cursor.column - 1) * CellWidth, y = (cursor.row - 1) * CellHeight;
+  frameContext.putImageData(image, 0, 0, x, y, CellWidth, CellHeight);
+  present(x, y, CellWidth, CellHeight);
+}
+// A reader who asks for less motion gets a steady cursor.
+const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+setInterval(() => {
+  const on = reducedMotion.matches || !cursor.on;
+  if (on === cursor.on) return;
+  cursor.on = on;
+  repaintCursorCell();
+}, CursorBlinkMs);
+
+const screenBox = document.getElementById('screen-box');
+
+// The largest screen that the window holds beside the key bar, below it
+// or to its side, whichever is larger, in whole device pixels.
+function fitScreen() {
+  const ratio = window.devicePixelRatio || 1;
+  const bar = document.getElementById('bar');
+  // The closed document's notice, below the screen.
+  const notice = document.getElementById('notice');
+  const noticeHeight = () => {
+    if (!notice.offsetHeight) return 0;
+    const style = getComputedStyle(notice);
+    return notice.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+  };
+  // The screen of the window's old size takes no room while the new is
+  // measured: its scrollbars would.
+  screenBox.style.width = screenBox.style.height = '0';
+  const room = (beside) => {
+    document.body.classList.toggle('bar-beside', beside);
+    const barWidth = beside && bar ? bar.offsetWidth : 0;
+    const barHeight = !beside && bar ? bar.offsetHeight : 0;
+    const width = document.documentElement.clientWidth - barWidth;
+    const height = window.innerHeight - barHeight - noticeHeight();
+    return Math.max(0, Math.min(width / frame.width, height / frame.height));
+  };
+  const below = room(false), beside = room(true);
+  const fit = Math.max(below, beside);
+  document.body.classList.toggle('bar-beside', beside > below);
+  const width = Math.max(1, Math.floor(frame.width * fit * ratio));
+  const height = Math.max(1, Math.floor(frame.height * fit * ratio));
+  const k = Math.max(1, Math.ceil(Math.max(width / frame.width, height / frame.height)));
+  if (canvas.width !== width || canvas.height !== height || enlargement !== k) {
+    canvas.width = width;
+    canvas.height = height;
+    enlargement = k;
+    enlarged.width = frame.width * k;
+    enlarged.height = frame.height * k;
+    columnSpans = coverage(width, frame.width);
+    rowSpans = coverage(height, frame.height);
+    present(0, 0, frame.width, frame.height);
+  }
+  const cssWidth = width / ratio, cssHeight = height / ratio;
+  screenBox.style.width = cssWidth + 'px';
+  screenBox.style.height = cssHeight + 'px';
+  textLayer.style.fontSize = cssWidth / Columns / advance + 'px';
+  textLayer.style.lineHeight = cssHeight / Rows + 'px';
+  snapScreen();
+  // The page that a paused job shows follows the screen.
+  if (pausedOutput) showPrintPause(pausedOutput);
+}
+
+// The screen starts on a whole device pixel, so that the browser does
+// not smooth the picture once more; the key bar's size moves it.
+function snapScreen() {
+  const ratio = window.devicePixelRatio || 1;
+  screenBox.style.translate = '';
+  const box = screenBox.getBoundingClientRect();
+  const shift = (at) => (Math.round(at * ratio) - at * ratio) / ratio;
+  screenBox.style.translate = `${shift(box.left + window.scrollX)}px ${shift(box.top + window.scrollY)}px`;
+}
