@@ -33,6 +33,8 @@ struct Atom {
 using Run = std::vector<Atom>;
 using Line = std::vector<Atom>;
 
+// Columns on screen: one for a character or a link's digit, none else.
+int WidthOf(const Atom& atom);
 int WidthOf(const Line& line);
 
 // Lines of at most `width` columns, broken at the spaces and breaks of
@@ -41,22 +43,3 @@ std::vector<Line> WrapRun(const Run& run, int width);
 
 // `text` as a line of unstyled characters from one place.
 Line TextLine(const char* text, SourcePos pos);
-
-// Column widths that fit `room` columns: the widest columns are narrowed
-// first, none below its `least` (its longest word, so that no word is
-// split). Where even those do not fit, the columns keep them, wider than
-// the room.
-std::vector<int> FitColumns(const std::vector<int>& natural, const std::vector<int>& least,
-                            int room);
-
-enum class CellAlign : uint8_t { Left, Centre, Right };
-
-struct Table {
-  std::vector<std::vector<Run>> Rows;  // the first HeadRows are the header
-  int HeadRows = 1;
-  std::vector<CellAlign> Aligns;
-};
-
-// The table drawn with box characters in at most `width` columns, or wider
-// where its words need it.
-std::vector<Line> DrawTable(const Table& table, int width, SourcePos pos);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/builder_testing.h"
-#include "builder/markdown_layout.h"
+#include "builder/markdown_tables.h"
 #include "support/pc_keys.h"
 #include "support/viewer_run.h"
 
