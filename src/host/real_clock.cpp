@@ -3,7 +3,7 @@
 #include <time.h>
 
 #include "host/signals.h"
-#include "host/terminal.h"
+#include "host/terminal_keyboard.h"
 
 void RealClock::Sleep(uint32_t milliseconds) {
   if (keyboard_ != nullptr && keyboard_->Pause(milliseconds)) return;

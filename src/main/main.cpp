@@ -10,16 +10,16 @@
 #include "host/posix_files.h"
 #include "host/real_clock.h"
 #include "host/signals.h"
-#include "host/terminal.h"
+#include "host/terminal_console.h"
 #include "pc/machine.h"
 #include "viewer/run_viewer.h"
 
 int main(int argc, char** argv) {
   InstallStopHandlers();
-  Terminal terminal;
-  RealClock clock(&terminal);
-  Machine machine(Terminal::ChooseDisplayKind(), terminal, clock);
-  machine.SetPresenter(&terminal);
+  TerminalConsole terminal;
+  RealClock clock(&terminal.Keyboard());
+  Machine machine(TerminalConsole::ChooseDisplayKind(), terminal.Keyboard(), clock);
+  machine.SetPresenter(&terminal.Screen());
   machine.SetParams(std::vector<std::string>(argv + 1, argv + argc));
   HostPrinter printer(HostPrinter::SettingFromEnvironment());
   printer.InstallOn(machine);
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   terminal.Restore();
   if (signal == 0) {
     // What the program wrote before it ended stays readable in the shell.
-    const std::string leftover = Terminal::LeftoverText(machine);
+    const std::string leftover = TerminalScreen::LeftoverText(machine);
     if (!leftover.empty()) std::fputs(leftover.c_str(), stdout);
     std::fflush(stdout);
   } else {
