@@ -8,7 +8,7 @@ shift || true
 
 packages=(cmake make g++ g++-multilib clang pkg-config libncurses-dev libgtest-dev libgmock-dev
   libvterm-dev libbenchmark-dev ncurses-base libunicorn-dev dosbox xvfb xauth xdotool
-  emscripten node-acorn nodejs node-ws gzip console-data chromium firefox-esr less dpkg-dev lintian
+  emscripten node-acorn nodejs node-ws gzip xfonts-terminus libfreetype-dev chromium firefox-esr less dpkg-dev lintian
   libmd4c-dev)
 # A manual page rendered to text, which the terminal's byte counts are held to.
 packages+=(man-db bsdextrautils)
