@@ -40,6 +40,8 @@ class ComMachine {
  public:
   // The program runs in the segment after the interrupt vectors and DOS.
   static constexpr uint16_t ProgramSegment = 0x1000;
+  // Where in it the program is loaded, past its segment prefix.
+  static constexpr uint16_t LoadOffset = 0x100;
   // Closer than this to the data, the stack counts as having run into it.
   static constexpr uint16_t StackMargin = 512;
 
@@ -103,6 +105,11 @@ class ComMachine {
   struct Emulator;
 
   void Stop(const std::string& fault);
+  // The program has ended with ExitCode, or waits (-1).
+  void End(int exitCode);
+  // The program segment prefix, with Params as its tail, and DOS's own
+  // handlers and device header in memory.
+  void SetUpDos(const std::vector<std::string>& params);
   // Services Regs (a BIOS or DOS call) and hands the result to the CPU.
   void Serve(uint8_t number, Registers regs);
   void DosService(Registers& regs);
