@@ -9,11 +9,12 @@
 #include "builder/markup.h"
 #include "builder/markup_words.h"
 #include "builder/source_text.h"
+#include "console/screen_geometry.h"
 
 namespace {
 
-// A page of links shows 23 lines; links this close share a page.
-constexpr int PageRows = 23;
+// A page of links shows the screen's text rows; links this close share a page.
+constexpr int PageRows = TextRows;
 
 // The markup text being written, with the Markdown place of each of its
 // characters, so that the compiler's messages can be told where they arose.

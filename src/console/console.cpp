@@ -3,19 +3,18 @@
 #include "console/bios_clock.h"
 #include "console/numbers.h"
 #include "console/platform.h"
+#include "console/screen_geometry.h"
 #include "console/video_cells.h"
 
 uint8_t CurrentAttr = 0x07;
 
 namespace {
 
-constexpr uint8_t ScreenRows = 25;
-
 struct ConsoleState {
-  uint8_t Columns = 80;
+  uint8_t Columns = ScreenColumns;
   uint8_t StartAttr = 0x07;
   // The window, 0-based and inclusive.
-  uint8_t Left = 0, Top = 0, Right = 79, Bottom = ScreenRows - 1;
+  uint8_t Left = 0, Top = 0, Right = ScreenColumns - 1, Bottom = ScreenRows - 1;
   // The second code of a two-byte key, handed over by the next ReadKey.
   uint8_t PendingCode = 0;
   // What Ctrl-Break and Ctrl-C do; until it is given, they are keys.
@@ -41,9 +40,9 @@ void SetBiosMode(uint8_t mode) {
 // Takes the display's mode as it now stands: width, full window. Returns
 // the mode.
 uint8_t AdoptMode() {
-  uint8_t columns = 80;
+  uint8_t columns = ScreenColumns;
   const uint8_t mode = BiosVideoMode(columns);
-  Console.Columns = columns == 0 ? 80 : columns;
+  Console.Columns = columns == 0 ? ScreenColumns : columns;
   Console.Left = 0;
   Console.Top = 0;
   Console.Right = static_cast<uint8_t>(Console.Columns - 1);
@@ -67,7 +66,7 @@ void SetBiosCursor(uint8_t column, uint8_t row) {
 }
 
 uint16_t CellOffset(uint8_t column, uint8_t row) {
-  return static_cast<uint16_t>((row * Console.Columns + column) * 2);
+  return static_cast<uint16_t>((row * Console.Columns + column) * CellBytes);
 }
 
 uint16_t BlankCell() {
@@ -118,7 +117,7 @@ void RingBell() {
 }  // namespace
 
 void StartConsole() {
-  uint8_t columns = 80;
+  uint8_t columns = ScreenColumns;
   const uint8_t mode = BiosVideoMode(columns);
   if (mode != 7 && mode > 3) SetBiosMode(3);
   // Where the buffer is for this mode; until the display is detected, no

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "console/screen_geometry.h"
+
 // The text area of the block, and DocLength's largest value (the number of
 // document bytes plus one).
 constexpr uint16_t TextCapacity = 10000;
@@ -20,9 +22,8 @@ constexpr bool IsTargetDigit(uint8_t ch) {
   return ch >= '0' && ch <= '9';
 }
 
-// A body line is written for the display's 80 columns less the left margin;
-// a TAB takes 8 of them, from wherever it stands.
-constexpr uint8_t ScreenColumns = 80;
+// A body line is written for the screen's columns less the left margin; a
+// TAB takes 8 of them, from wherever it stands.
 constexpr uint8_t TabColumns = 8;
 
 // A first byte that makes the first line the title line, and what the

@@ -8,12 +8,13 @@
 
 #include <string>
 
+#include "console/screen_geometry.h"
 #include "host/terminal_caps.h"
 
 // The PC's screen as it is to be shown.
 struct Frame {
-  static constexpr int Columns = 80;
-  static constexpr int Rows = 25;
+  static constexpr int Columns = ScreenColumns;
+  static constexpr int Rows = ScreenRows;
   const uint8_t* Cells;  // character and attribute bytes, row by row
   bool Monochrome;
   bool BlinkEnabled;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_viewer.h"
 #include "document/document_block.h"
 #include "host/host_printer.h"
 #include "host/posix_files.h"
@@ -12,7 +13,6 @@
 #include "host/signals.h"
 #include "host/terminal_console.h"
 #include "pc/machine.h"
-#include "viewer/run_viewer.h"
 
 int main(int argc, char** argv) {
   InstallStopHandlers();

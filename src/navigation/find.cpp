@@ -1,8 +1,8 @@
 #include "navigation/find.h"
 
 #include "console/numbers.h"
-#include "navigation/line_editor.h"
 #include "screen/screen_writer.h"
+#include "viewer/line_editor.h"
 #include "viewer/renderer.h"
 #include "viewer/status_line.h"
 
@@ -102,7 +102,8 @@ void Search(ViewerState& state, uint16_t start) {
 
 void Find(ViewerState& state) {
   WriteAt(1, StatusRow, PromptAttr, "Find: ");
-  SearchText.Assign(EditLine(FindColumn, StatusRow, SearchText, SearchCapacity, EntryAccepted));
+  SearchText.Assign(EditLine(state.Block->FieldChars, FindColumn, StatusRow, SearchText,
+                             SearchCapacity, EntryAccepted));
   ShowStatusLine(state);
   Search(state, static_cast<uint16_t>(state.BodyStart - 1));
 }

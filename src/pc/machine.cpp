@@ -95,7 +95,7 @@ Machine& Machine::Current() {
 }
 
 void Machine::FillScreen(Cell cell) {
-  for (int i = 0; i < BufferBytes; i += 2) {
+  for (int i = 0; i < BufferBytes; i += CellBytes) {
     video_[i] = cell.Char;
     video_[i + 1] = cell.Attr;
   }
@@ -108,7 +108,7 @@ void Machine::SetCursor(int column, int row) {
 }
 
 Cell Machine::CellAt(int column, int row) const {
-  const int offset = ((row - 1) * Columns + (column - 1)) * 2;
+  const int offset = ((row - 1) * Columns + (column - 1)) * CellBytes;
   return Cell{video_[offset], video_[offset + 1]};
 }
 

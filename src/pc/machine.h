@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "console/device_names.h"
+#include "console/display_kinds.h"
 #include "console/platform.h"
+#include "console/screen_geometry.h"
 #include "pc/peripherals.h"
-#include "screen/screen_writer.h"
 
 // The adapter fitted, numbered as the viewer's DisplayType names it.
 enum class DisplayKind : uint8_t {
@@ -67,9 +68,9 @@ struct Cell {
 
 class Machine : public MachineCalls {
  public:
-  static constexpr int Columns = 80;
-  static constexpr int Rows = 25;
-  static constexpr int BufferBytes = Columns * Rows * 2;
+  static constexpr int Columns = ScreenColumns;
+  static constexpr int Rows = ScreenRows;
+  static constexpr int BufferBytes = Columns * Rows * CellBytes;
 
   Machine(DisplayKind kind, KeySource& keys, Clock& clock);
   ~Machine() override;

@@ -3,10 +3,10 @@
 #include "console/console.h"
 #include "console/numbers.h"
 #include "console/standing_question.h"
-#include "navigation/line_editor.h"
 #include "printing/print_job.h"
 #include "printing/print_prompts.h"
 #include "screen/screen_writer.h"
+#include "viewer/line_editor.h"
 #include "viewer/renderer.h"
 #include "viewer/status_line.h"
 
@@ -40,7 +40,8 @@ bool AskPageLength(ViewerState& state) {
   WriteAt(1, StatusRow, PromptAttr, "Printing page length:  ");
   ShortString<255> offered = NumberToText(state.PageLength, 0);
   for (;;) {
-    const ShortString<255> text = EditLine(24, StatusRow, offered, 5, EntryAccepted);
+    const ShortString<255> text =
+        EditLine(state.Block->FieldChars, 24, StatusRow, offered, 5, EntryAccepted);
     if (EntryAccepted == 0) return false;
     int16_t errorPos = 0;
     const int32_t value = TextToNumber(text, errorPos);
@@ -94,7 +95,8 @@ bool FileExists() {
 bool OpenFile(ViewerState& state) {
   state.Block->StyleToFile = AskYesNo(state, "Send special style characters to file");
   WriteAt(1, StatusRow, PromptAttr, "Send to file: ");
-  const ShortString<255> name = EditLine(15, StatusRow, "OUTFILE", FileNameLength, EntryAccepted);
+  const ShortString<255> name =
+      EditLine(state.Block->FieldChars, 15, StatusRow, "OUTFILE", FileNameLength, EntryAccepted);
   if (EntryAccepted == 0) return false;
   ShowStatusLine(state);
   AssignFile(PrintOutput, name);

@@ -52,11 +52,11 @@ bool IsEgaVga() {
 }
 
 void WriteAt(uint8_t column, uint8_t row, uint8_t attr, TextRef text) {
-  uint16_t offset = static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
+  uint16_t offset = static_cast<uint16_t>((row - 1) * RowBytes + (column - 1) * CellBytes);
   if (text.Length == 0) return;
   for (uint8_t i = 0; i < text.Length; ++i) {
     StoreCell(offset, static_cast<uint16_t>((attr << 8) | text.Chars[i]));
-    offset = static_cast<uint16_t>(offset + 2);
+    offset = static_cast<uint16_t>(offset + CellBytes);
   }
 }
 

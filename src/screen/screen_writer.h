@@ -6,12 +6,9 @@
 #include <stdint.h>
 
 #include "console/display_kinds.h"
+#include "console/screen_geometry.h"
 #include "console/short_string.h"
 #include "console/video_cells.h"
-// ScreenColumns: the width that document lines are written for.
-#include "document/format.h"
-
-constexpr uint8_t ScreenRows = 25;
 
 // Runs once at start-up, after the console's start-up.
 void DetectDisplay();

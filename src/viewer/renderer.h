@@ -4,11 +4,9 @@
 
 #include <stdint.h>
 
+#include "console/screen_geometry.h"
 #include "viewer/viewer_state.h"
 
-constexpr uint8_t FirstTextRow = 2;
-constexpr uint8_t LastTextRow = 24;
-constexpr uint8_t TextRows = 23;
 // LineNo names the line on the bottom row; the top row shows LineNo - 22.
 constexpr uint8_t LinesAboveBottom = TextRows - 1;
 constexpr uint8_t UpKey = 72;

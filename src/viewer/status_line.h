@@ -6,7 +6,6 @@
 #include "screen/screen_writer.h"
 #include "viewer/viewer_state.h"
 
-constexpr uint8_t StatusRow = ScreenRows;
 // Fixed colours of what borrows the row, whatever the scheme: prompts
 // yellow on blue, input fields and progress bright white on blue, messages
 // black on bright white.

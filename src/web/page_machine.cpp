@@ -1,8 +1,8 @@
 #include "web/page_machine.h"
 
+#include "app/run_viewer.h"
 #include "document/document_block.h"
 #include "pc/machine.h"
-#include "viewer/run_viewer.h"
 #include "web/page_bridge.h"
 
 namespace {

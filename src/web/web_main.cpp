@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/key_bindings.h"
+#include "app/run_viewer.h"
+#include "console/screen_geometry.h"
 #include "console/standing_question.h"
 #include "document/document_block.h"
-#include "navigation/line_editor.h"
 #include "viewer/build_index.h"
-#include "viewer/key_bindings.h"
-#include "viewer/run_viewer.h"
+#include "viewer/line_editor.h"
 #include "web/link_cells.h"
 #include "web/page_bridge.h"
 #include "web/page_machine.h"
@@ -28,7 +29,7 @@ EMSCRIPTEN_KEEPALIVE int SelfdocBlockSize() {
 // The digit of the link label at (Column, Row), 0 if none; only while the
 // program runs.
 EMSCRIPTEN_KEEPALIVE int SelfdocLinkAt(int column, int row) {
-  if (column < 1 || column > 80 || row < 1 || row > 25) return 0;
+  if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return 0;
   return LinkLabelAt(CurrentViewerState(), static_cast<uint8_t>(column), static_cast<uint8_t>(row));
 }
 
@@ -48,7 +49,10 @@ EMSCRIPTEN_KEEPALIVE int SelfdocViewerActsOn(int keyWord) {
   if (keyWord < 0 || keyWord > 0xFFFF) return 0;
   const uint16_t word = static_cast<uint16_t>(keyWord);
   if (Question.AnyKey) return 1;
-  if (Question.Field) return FieldTakesKey(word) ? 1 : 0;
+  if (Question.Field) {
+    const DocumentBlock* block = CurrentViewerState().Block;
+    return block != nullptr && FieldTakesKey(block->FieldChars, word) ? 1 : 0;
+  }
   if (Question.AnswerCount > 0) return QuestionTakesKey(word) ? 1 : 0;
   return ViewerActsOnKey(word) ? 1 : 0;
 }

@@ -8,11 +8,11 @@
 
 #include <string>
 
+#include "app/run_viewer.h"
 #include "document/stored_values.h"
 #include "fuzz/viewer_input.h"
 #include "support/run_checks.h"
 #include "viewer/colour_schemes.h"
-#include "viewer/run_viewer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The one-line input field: its key table, the first-key rule, and what it
 // leaves behind on the screen and in the console.
-#include "navigation/line_editor.h"
+#include "viewer/line_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "document/stored_values.h"
 #include "screen/cursor.h"
 #include "screen/screen_writer.h"
 #include "support/pc_keys.h"
 #include "support/screen_log.h"
 #include "support/viewer_run.h"
 #include "viewer/colour_schemes.h"
-#include "viewer/run_viewer.h"
 
 namespace {
 
@@ -50,7 +50,6 @@ Edited Edit(const std::string& initial, int maxLength, bool insert,
   FakeClock clock;
   Machine pc(DisplayKind::EgaVga, script, clock);
   ScreenLog log(pc);
-  CurrentViewerState().Block = &block;
   InsertMode = insert;
   NormalAttr = 0x07;
   Edited result;
@@ -62,14 +61,13 @@ Edited Edit(const std::string& initial, int maxLength, bool insert,
     WriteAt(FieldColumn, 25, OldAttr,
             ShortString<20>(TextRef(reinterpret_cast<const uint8_t*>(OldCells.data()), 20)));
     CurrentAttr = OldAttr;
-    const ShortString<255> text = EditLine(FieldColumn, 25,
+    const ShortString<255> text = EditLine(block.FieldChars, FieldColumn, 25,
                                            TextRef(reinterpret_cast<const uint8_t*>(initial.data()),
                                                    static_cast<uint8_t>(initial.size())),
                                            static_cast<uint8_t>(maxLength), result.Accepted);
     result.Text.assign(text.Chars, text.Chars + text.Length);
   }),
             0);
-  CurrentViewerState().Block = nullptr;
   result.Shots = log.Shots();
   for (int column = 1; column <= 80; ++column) result.Row25.push_back(pc.CellAt(column, 25));
   result.CursorVisible = pc.CursorVisible();
@@ -228,7 +226,9 @@ TEST(LineEditor, TakesTheKeysOfItsTable) {
       {0x4F00, true},  {0x5300, true},  {0x5200, true},  {0x297E, false}, {0x0F09, false},
       {0x5000, false}, {0x2000, false}, {0x9B00, false}, {0x0082, false}, {0x3B00, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(FieldTakesKey(c.Word), c.Taken) << std::hex << c.Word;
+  static constexpr DocumentBlock delivered = MakeDeliveredBlock();
+  for (const auto& c : cases)
+    EXPECT_EQ(FieldTakesKey(delivered.FieldChars, c.Word), c.Taken) << std::hex << c.Word;
 }
 
 }  // namespace

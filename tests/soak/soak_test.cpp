@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/run_viewer.h"
 #include "builder/markup.h"
 #include "support/pc_keys.h"
 #include "support/run_checks.h"
 #include "support/viewer_run.h"
-#include "viewer/run_viewer.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -29,7 +29,7 @@ struct RowLayout {
   std::string Full() const { return Cells + std::string(Machine::Columns - Cells.size(), ' '); }
 };
 
-std::string TitleRow(const ViewerState& state) {
+std::string ExpectedTitle(const ViewerState& state) {
   RowLayout row;
   for (uint16_t p = 2; p + 2 <= state.BodyStart && row.Cells.size() < Machine::Columns - 1u; ++p)
     if (state.Byte(p) == TAB)
@@ -109,7 +109,7 @@ std::string CheckStatusRow(const Machine& pc, const ViewerState& state) {
 }
 
 std::string CheckPageRows(const Machine& pc, const ViewerState& state) {
-  const std::string title = state.BodyStart > 1 ? TitleRow(state) : std::string(80, ' ');
+  const std::string title = state.BodyStart > 1 ? ExpectedTitle(state) : std::string(80, ' ');
   if (RowOf(pc, 1) != title) return "title row \"" + RowOf(pc, 1) + "\" for \"" + title + "\"";
   for (int row = 2; row <= 24; ++row) {
     const unsigned line = state.LineNo - 22u + static_cast<unsigned>(row) - 2u;

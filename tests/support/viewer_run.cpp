@@ -1,7 +1,7 @@
 #include "support/viewer_run.h"
 
+#include "app/run_viewer.h"
 #include "document/stored_values.h"
-#include "viewer/run_viewer.h"
 
 DocumentBlock MakeBlock(const std::string& text) {
   DocumentBlock block = MakeDeliveredBlock();

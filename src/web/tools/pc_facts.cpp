@@ -1,6 +1,6 @@
 // Writes the PC's facts that the page's scripts need, as JSON, from the one
 // place they are kept: the palette, the key words of every key by its
-// modifiers, the screen's text rows and the printer's page length.
+// modifiers, the screen's geometry and the printer's page length.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,7 +8,7 @@
 
 #include "console/pc_keyboard.h"
 #include "console/pc_palette.h"
-#include "viewer/renderer.h"
+#include "console/screen_geometry.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -28,6 +28,9 @@ std::string PcFactsJson() {
   out << "{\n\"palette\":";
   List(out, 16, [](int i) { return PcPalette[i]; });
   out << ",\n\"textRows\":" << int{TextRows} << ",\n\"pageLength\":" << int{DefaultPageLength};
+  out << ",\n\"screen\":{\"columns\":" << int{ScreenColumns} << ",\"rows\":" << int{ScreenRows}
+      << ",\"titleRow\":" << int{TitleRow} << ",\"firstTextRow\":" << int{FirstTextRow}
+      << ",\"lastTextRow\":" << int{LastTextRow} << ",\"statusRow\":" << int{StatusRow} << '}';
   // Grey keys by the names a browser gives them, function keys as F1..F12.
   out << ",\n\"namedKeys\":{";
   for (int key = 0; key < GreyKeyCount + FunctionKeyCount; ++key) {

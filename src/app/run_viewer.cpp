@@ -1,5 +1,6 @@
-#include "viewer/run_viewer.h"
+#include "app/run_viewer.h"
 
+#include "app/main_loop.h"
 #include "console/console.h"
 #include "console/numbers.h"
 #include "console/params.h"
@@ -7,23 +8,15 @@
 #include "screen/screen_writer.h"
 #include "viewer/build_index.h"
 #include "viewer/colour_schemes.h"
-#include "viewer/main_loop.h"
 #include "viewer/renderer.h"
 #include "viewer/status_line.h"
-
-constinit uint8_t DisplayType = MonochromeDisplay;
-constinit int32_t ColourParam = 0;
-constinit int16_t ValCode = 0;
-constinit ShortString<SearchCapacity> SearchText;
-constinit uint16_t EntryAccepted = 0;
-constinit bool InsertMode = true;
+#include "viewer/title_row.h"
 
 namespace {
 
 // Static rather than on the stack: its line table alone takes 14,000 bytes.
 constinit ViewerState State{};
 
-constexpr uint8_t TitleRow = 1;
 constexpr uint8_t LastSchemeNumber = SchemeCount - 1;
 
 [[noreturn]] void RefuseColourParameter() {
@@ -92,30 +85,6 @@ void RunViewer(DocumentBlock& block) {
   // Ctrl-Break and Ctrl-C leave as Esc does, wherever a key is read.
   OnBreak([] { Shutdown(State); });
   MainLoop(state);
-}
-
-void DrawTitle(ViewerState& state) {
-  constexpr uint16_t LastColumn = ScreenColumns;
-  state.Column = 1;
-  // The screen writer does not clip, so the title stops at the row's end
-  // rather than running on into the text rows.
-  for (state.ScanPos = 2; state.ScanPos + 2 <= state.BodyStart && state.Column < LastColumn;
-       ++state.ScanPos) {
-    const uint8_t ch = state.Byte(state.ScanPos);
-    if (ch == TAB) {
-      const uint16_t room = static_cast<uint16_t>(LastColumn - state.Column);
-      WriteAt(static_cast<uint8_t>(state.Column), TitleRow, StatusAttr,
-              Replicate(' ', static_cast<uint8_t>(room < TabColumns ? room : TabColumns)));
-      state.Column = static_cast<uint16_t>(state.Column + TabColumns);
-    } else {
-      WriteAt(static_cast<uint8_t>(state.Column), TitleRow, StatusAttr, TextRef(&ch, 1));
-      ++state.Column;
-    }
-  }
-  if (state.Column <= LastColumn)
-    WriteAt(static_cast<uint8_t>(state.Column), TitleRow, StatusAttr,
-            Replicate(' ', static_cast<uint8_t>(LastColumn + 1 - state.Column)));
-  WriteAt(LastColumn, TitleRow, StatusAttr, " ");
 }
 
 void Shutdown(ViewerState& state) {

@@ -10,7 +10,6 @@
 
 [[noreturn]] void RunViewer(DocumentBlock& block);
 [[noreturn]] void Shutdown(ViewerState& state);
-void DrawTitle(ViewerState& state);
 
 // The record of the run in progress, for whoever watches the machine.
 ViewerState& CurrentViewerState();

@@ -1,15 +1,15 @@
-#include "viewer/main_loop.h"
+#include "app/main_loop.h"
 
+#include "app/help_screen.h"
+#include "app/key_bindings.h"
+#include "app/run_viewer.h"
 #include "console/console.h"
 #include "console/numbers.h"
 #include "navigation/find.h"
 #include "navigation/links.h"
 #include "printing/print_dialog.h"
 #include "screen/cursor.h"
-#include "viewer/help_screen.h"
-#include "viewer/key_bindings.h"
 #include "viewer/renderer.h"
-#include "viewer/run_viewer.h"
 #include "viewer/status_line.h"
 
 namespace {

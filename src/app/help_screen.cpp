@@ -1,4 +1,4 @@
-#include "viewer/help_screen.h"
+#include "app/help_screen.h"
 
 #include "console/console.h"
 #include "console/standing_question.h"

@@ -1,12 +1,10 @@
-#include "navigation/line_editor.h"
+#include "viewer/line_editor.h"
 
 #include "console/console.h"
 #include "console/standing_question.h"
-#include "document/stored_values.h"
 #include "screen/cursor.h"
 #include "screen/screen_writer.h"
 #include "viewer/colour_schemes.h"
-#include "viewer/run_viewer.h"
 #include "viewer/status_line.h"
 
 namespace {
@@ -22,13 +20,10 @@ struct Field {
   uint8_t CursorIndex;
 };
 
-// The block's set of typeable characters covers 32..127 only. The editor
-// takes no state, so it finds the block through the run in progress.
-bool IsFieldChar(uint8_t ch) {
-  const ViewerState& state = CurrentViewerState();
-  const uint8_t* set = state.Block ? state.Block->FieldChars : FieldCharSet.Bits + FieldCharsFrom;
+// The block's set of typeable characters covers 32..127 only.
+bool IsFieldChar(const FieldCharBits& chars, uint8_t ch) {
   if (ch < FirstFieldChar || ch > LastFieldChar) return false;
-  return (set[(ch >> 3) - FieldCharsFrom] >> (ch & 7)) & 1;
+  return (chars[(ch >> 3) - FieldCharsFrom] >> (ch & 7)) & 1;
 }
 
 void PlaceCursor(const Field& field) {
@@ -127,14 +122,14 @@ constexpr uint8_t EnterKey = 13;
 
 }  // namespace
 
-bool FieldTakesKey(uint16_t keyWord) {
+bool FieldTakesKey(const FieldCharBits& chars, uint16_t keyWord) {
   const uint8_t ch = static_cast<uint8_t>(keyWord & 0xFF);
-  if (ch != 0 && (ch == EnterKey || ch == EscKey || IsFieldChar(ch))) return true;
+  if (ch != 0 && (ch == EnterKey || ch == EscKey || IsFieldChar(chars, ch))) return true;
   return ActionOf(ch == 0, ch != 0 ? ch : static_cast<uint8_t>(keyWord >> 8)) != nullptr;
 }
 
-ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint8_t maxLength,
-                          uint16_t& accepted) {
+ShortString<255> EditLine(const FieldCharBits& chars, uint8_t column, uint8_t row,
+                          TextRef initialText, uint8_t maxLength, uint16_t& accepted) {
   if (maxLength < 1) maxLength = 1;
   if (maxLength > MaxFieldCells) maxLength = MaxFieldCells;
   const ShortString<255> savedText = initialText;
@@ -152,14 +147,15 @@ ShortString<255> EditLine(uint8_t column, uint8_t row, TextRef initialText, uint
   for (;;) {
     key = GetKey();
     const bool plain = !ExtendedKey;
-    if (firstKeyPending && plain && IsFieldChar(key)) {
+    const bool typed = plain && IsFieldChar(chars, key);
+    if (firstKeyPending && typed) {
       field.Text.Clear();
       field.CursorIndex = 1;
       DrawField(field);
     }
     firstKeyPending = false;
     if (plain && (key == EnterKey || key == EscKey)) break;
-    if (plain && IsFieldChar(key)) {
+    if (typed) {
       TypeChar(field, key);
     } else if (const KeyAction* action = ActionOf(ExtendedKey, key)) {
       action->Act(field);
