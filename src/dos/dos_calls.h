@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "console/dos_functions.h"
 #include "console/platform.h"
 
 // The one segment that holds the program's code, data and stack.
@@ -27,7 +28,7 @@ inline bool DosCall(uint8_t function, Registers& regs) {
   regs.SetAH(function);
   regs.DS = DataSegment();
   regs.ES = regs.DS;
-  RaiseInterrupt(0x21, regs);
+  RaiseInterrupt(DosInterrupt, regs);
   return (regs.Flags & CarryFlag) == 0;
 }
 

@@ -2,13 +2,11 @@
 // itself; devices are switched to binary so that control codes pass as
 // they are.
 #include "console/dos_error_codes.h"
+#include "console/dos_functions.h"
 #include "console/platform.h"
 #include "dos/dos_calls.h"
 
 namespace {
-
-constexpr uint16_t DeviceBit = 0x0080;
-constexpr uint16_t BinaryBit = 0x0020;
 
 // DOS wants the name NUL-terminated.
 struct NameBuffer {
@@ -22,15 +20,15 @@ struct NameBuffer {
 
 void UseBinaryIfDevice(FileHandle handle) {
   Registers regs;
-  regs.AX = 0x4400;
+  regs.AX = (DosIoctl << 8) | IoctlGetDeviceInfo;
   regs.BX = static_cast<uint16_t>(handle);
-  if (!DosFileCall(0x44, regs) || (regs.DX & DeviceBit) == 0) return;
-  const uint16_t info = static_cast<uint16_t>((regs.DX & 0x00FF) | BinaryBit);
+  if (!DosFileCall(DosIoctl, regs) || (regs.DX & DeviceInfoIsDevice) == 0) return;
+  const uint16_t info = static_cast<uint16_t>((regs.DX & 0x00FF) | DeviceInfoBinary);
   regs = Registers();
-  regs.AX = 0x4401;
+  regs.AX = (DosIoctl << 8) | IoctlSetDeviceInfo;
   regs.BX = static_cast<uint16_t>(handle);
   regs.DX = info;
-  DosFileCall(0x44, regs);
+  DosFileCall(DosIoctl, regs);
 }
 
 // Function AH with the name in DS:DX; the handle on success.
@@ -50,11 +48,11 @@ uint16_t OpenByName(uint8_t function, uint8_t al, TextRef name, FileHandle& hand
 }  // namespace
 
 uint16_t PlatformOpenRead(TextRef name, FileHandle& handle) {
-  return OpenByName(0x3D, 0x00, name, handle);
+  return OpenByName(DosOpen, DosOpenForReading, name, handle);
 }
 
 uint16_t PlatformCreate(TextRef name, FileHandle& handle) {
-  return OpenByName(0x3C, 0x00, name, handle);
+  return OpenByName(DosCreate, 0, name, handle);
 }
 
 uint16_t PlatformWrite(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written) {
@@ -64,7 +62,7 @@ uint16_t PlatformWrite(FileHandle handle, const uint8_t* data, uint16_t count, u
   regs.BX = static_cast<uint16_t>(handle);
   regs.CX = count;
   regs.DX = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data));
-  if (!DosFileCall(0x40, regs)) return regs.AX;
+  if (!DosFileCall(DosWrite, regs)) return regs.AX;
   written = regs.AX;
   return 0;
 }
@@ -73,6 +71,6 @@ uint16_t PlatformClose(FileHandle handle) {
   if (handle < 0) return DosInvalidHandle;
   Registers regs;
   regs.BX = static_cast<uint16_t>(handle);
-  if (!DosFileCall(0x3E, regs)) return regs.AX;
+  if (!DosFileCall(DosClose, regs)) return regs.AX;
   return 0;
 }

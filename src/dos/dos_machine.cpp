@@ -1,4 +1,5 @@
 // The machine's ports, interrupt flag and text buffer, reached directly.
+#include "console/dos_functions.h"
 #include "console/platform.h"
 #include "dos/dos_calls.h"
 
@@ -53,7 +54,7 @@ void PlatformHalt(uint8_t exitCode) {
   RestoreHandlers();
   Registers regs;
   regs.SetAL(exitCode);
-  DosCall(0x4C, regs);
+  DosCall(DosExit, regs);
   for (;;) {
   }
 }

@@ -6,13 +6,11 @@
 #include <sstream>
 
 #include "console/dos_error_codes.h"
+#include "console/dos_functions.h"
 #include "dos/com_emulator.h"
 #include "dos/com_machine.h"
 
 namespace {
-
-constexpr uint16_t DeviceInfoDevice = 0x0080;
-constexpr uint16_t DeviceInfoBinary = 0x0020;
 
 // DOS's own handlers of int 23h and 24h, and the device header that a
 // critical error names, in memory below the program that DOS keeps.
@@ -48,7 +46,7 @@ void ComMachine::SetUpDos(const std::vector<std::string>& params) {
   prefix[HandlerReturnOffset + 1] = HandlerReturn;
   const uint32_t base = Linear(ProgramSegment, 0);
   uc_mem_write(uc, base, prefix.data(), prefix.size());
-  for (const uint8_t vector : {uint8_t{0x23}, uint8_t{0x24}}) {
+  for (const uint8_t vector : {BreakInterrupt, CriticalErrorInterrupt}) {
     const uint16_t entry[] = {DosVectorOffset(vector), DosSegment};
     uc_mem_write(uc, vector * 4u, entry, sizeof entry);
   }
@@ -78,15 +76,15 @@ bool ComMachine::KnownBiosCall(uint8_t number, const Registers& regs) const {
 }
 
 void ComMachine::RaiseCriticalError(uint8_t function, uint8_t code, bool failAllowed) {
-  raise_ = Raised{0x24, function, code, failAllowed};
+  raise_ = Raised{CriticalErrorInterrupt, function, code, failAllowed};
 }
 
 void ComMachine::RaiseBreak(uint8_t function) {
-  raise_ = Raised{0x23, function, 0, true};
+  raise_ = Raised{BreakInterrupt, function, 0, true};
 }
 
 bool ComMachine::VectorsAreDos(std::string& which) const {
-  for (const uint8_t vector : {uint8_t{0x23}, uint8_t{0x24}}) {
+  for (const uint8_t vector : {BreakInterrupt, CriticalErrorInterrupt}) {
     uint16_t entry[2] = {};
     uc_mem_read(emu_->Uc, vector * 4u, entry, sizeof entry);
     if (entry[0] == DosVectorOffset(vector) && entry[1] == DosSegment) continue;
@@ -99,7 +97,7 @@ bool ComMachine::VectorsAreDos(std::string& which) const {
 }
 
 bool ComMachine::HandlersAreProgram() const {
-  for (const uint8_t vector : {uint8_t{0x23}, uint8_t{0x24}}) {
+  for (const uint8_t vector : {BreakInterrupt, CriticalErrorInterrupt}) {
     uint16_t entry[2] = {};
     uc_mem_read(emu_->Uc, vector * 4u, entry, sizeof entry);
     if (entry[1] != ProgramSegment) return false;
@@ -112,8 +110,9 @@ void ComMachine::EnterHandler(const Registers& regs) {
   uint16_t entry[2] = {};
   uc_mem_read(emu_->Uc, vector * 4u, entry, sizeof entry);
   if (entry[1] == DosSegment) {
-    Stop(vector == 0x24 ? "DOS's own critical-error handler: Abort, Retry, Fail over the viewer"
-                        : "DOS's own Ctrl-Break handler: the program ends without its shutdown");
+    Stop(vector == CriticalErrorInterrupt
+             ? "DOS's own critical-error handler: Abort, Retry, Fail over the viewer"
+             : "DOS's own Ctrl-Break handler: the program ends without its shutdown");
     return;
   }
   if (entry[1] != ProgramSegment) {
@@ -128,8 +127,8 @@ void ComMachine::EnterHandler(const Registers& regs) {
                          emu_->Reg16(UC_X86_REG_IP),
                          emu_->Reg16(UC_X86_REG_SP)};
   Registers& given = suspended_.Given;
-  if (vector == 0x24) {
-    const bool device = regs.AH() == 0x40 && pc_.IsDevice(static_cast<FileHandle>(regs.BX));
+  if (vector == CriticalErrorInterrupt) {
+    const bool device = regs.AH() == DosWrite && pc_.IsDevice(static_cast<FileHandle>(regs.BX));
     // Retry and Ignore allowed, Fail as asked; a write; device or disk C:.
     uint8_t allowed = 0x30 | 0x01;
     if (raise_.FailAllowed) allowed |= 0x08;
@@ -165,9 +164,9 @@ void ComMachine::LeaveHandler() {
     return;
   }
   emu_->SetReg16(UC_X86_REG_IP, was.Ip);
-  if (was.Vector == 0x23) {
+  if (was.Vector == BreakInterrupt) {
     // DOS makes the call it was in.
-    Serve(0x21, was.Call);
+    Serve(DosInterrupt, was.Call);
     return;
   }
   Registers result = was.Call;
@@ -177,7 +176,7 @@ void ComMachine::LeaveHandler() {
   } else if (answer == 0 && !was.FailAllowed) {
     // Ignored: DOS goes on as if the call had done its work.
     result.Flags = static_cast<uint16_t>(result.Flags & ~CarryFlag);
-    if (was.Call.AH() == 0x40) result.AX = was.Call.CX;
+    if (was.Call.AH() == DosWrite) result.AX = was.Call.CX;
   } else {
     std::ostringstream what;
     what << "the critical-error handler answered " << int(answer)
@@ -197,13 +196,13 @@ void ComMachine::OnInterrupt(uint8_t number) {
     LeaveHandler();
     return;
   }
-  if (number != 0x21 && !KnownBiosCall(number, regs)) {
+  if (number != DosInterrupt && !KnownBiosCall(number, regs)) {
     std::ostringstream what;
     what << "unexpected interrupt 0x" << std::hex << int(number) << " with AX 0x" << regs.AX;
     Stop(what.str());
     return;
   }
-  if (number == 0x21 && raise_.Vector != 0 && regs.AH() == raise_.Function) {
+  if (number == DosInterrupt && raise_.Vector != 0 && regs.AH() == raise_.Function) {
     EnterHandler(regs);
     return;
   }
@@ -213,7 +212,7 @@ void ComMachine::OnInterrupt(uint8_t number) {
 void ComMachine::Serve(uint8_t number, Registers regs) {
   ScreenToPc();
   try {
-    if (number == 0x21)
+    if (number == DosInterrupt)
       DosService(regs);
     else
       MachineCalls::Current().Interrupt(number, regs);
@@ -251,35 +250,32 @@ void ComMachine::DosService(Registers& regs) {
   const auto isDevice = [this](uint16_t handle) {
     return pc_.IsDevice(static_cast<FileHandle>(handle));
   };
-  const bool onFiles = regs.AH() == 0x3C || regs.AH() == 0x3D || regs.AH() == 0x3E ||
-                       regs.AH() == 0x40 || regs.AH() == 0x44;
+  const bool onFiles = regs.AH() == DosCreate || regs.AH() == DosOpen || regs.AH() == DosClose ||
+                       regs.AH() == DosWrite || regs.AH() == DosIoctl;
   if (onFiles && !HandlersAreProgram()) {
     Stop("a call on files while DOS's own handlers of int 23h and 24h are in place");
     return;
   }
-  std::ostringstream call;
-  call << std::hex << int(regs.AH());
-  const bool named = regs.AH() == 0x3C || regs.AH() == 0x3D;
+  const bool named = regs.AH() == DosCreate || regs.AH() == DosOpen;
   const std::string name = named ? NameAt(regs.DS, regs.DX) : "";
-  if (named) call << " " << name;
-  dosCalls_.push_back(call.str());
+  dosCalls_.push_back({regs.AH(), name});
   switch (regs.AH()) {
-    case 0x3C:
-    case 0x3D: {
-      if (regs.AH() == 0x3D && regs.AL() != 0) break;
+    case DosCreate:
+    case DosOpen: {
+      if (regs.AH() == DosOpen && regs.AL() != DosOpenForReading) break;
       const TextRef text(reinterpret_cast<const uint8_t*>(name.data()),
                          static_cast<uint8_t>(name.size()));
       FileHandle handle = NoFile;
       const uint16_t code =
-          regs.AH() == 0x3C ? PlatformCreate(text, handle) : PlatformOpenRead(text, handle);
+          regs.AH() == DosCreate ? PlatformCreate(text, handle) : PlatformOpenRead(text, handle);
       answer(code);
       if (code == 0) regs.AX = static_cast<uint16_t>(handle);
       return;
     }
-    case 0x3E:
+    case DosClose:
       answer(PlatformClose(static_cast<FileHandle>(regs.BX)));
       return;
-    case 0x40: {
+    case DosWrite: {
       std::vector<uint8_t> bytes(regs.CX);
       uc_mem_read(emu_->Uc, Linear(regs.DS, regs.DX), bytes.data(), bytes.size());
       uint16_t written = 0;
@@ -289,20 +285,20 @@ void ComMachine::DosService(Registers& regs) {
       if (code == 0) regs.AX = written;
       return;
     }
-    case 0x44:
-      if (regs.AL() == 0x00) {
+    case DosIoctl:
+      if (regs.AL() == IoctlGetDeviceInfo) {
         answer(0);
-        regs.DX = isDevice(regs.BX) ? DeviceInfoDevice : 0;
+        regs.DX = isDevice(regs.BX) ? DeviceInfoIsDevice : 0;
         return;
       }
-      if (regs.AL() == 0x01) {
+      if (regs.AL() == IoctlSetDeviceInfo) {
         const bool device = isDevice(regs.BX);
         if (device && (regs.DX & DeviceInfoBinary) == 0) break;
         answer(device ? 0 : DosInvalidFunction);
         return;
       }
       break;
-    case 0x09:
+    case DosPrintString:
       for (uint16_t offset = regs.DX;; ++offset) {
         char ch = 0;
         uc_mem_read(emu_->Uc, Linear(regs.DS, offset), &ch, 1);
@@ -310,11 +306,11 @@ void ComMachine::DosService(Registers& regs) {
         console_ += ch;
       }
       return;
-    case 0x25:
-    case 0x35: {
-      if (regs.AL() != 0x23 && regs.AL() != 0x24) break;
+    case DosSetVector:
+    case DosGetVector: {
+      if (regs.AL() != BreakInterrupt && regs.AL() != CriticalErrorInterrupt) break;
       const uint32_t at = regs.AL() * 4u;
-      if (regs.AH() == 0x25) {
+      if (regs.AH() == DosSetVector) {
         const uint16_t entry[] = {regs.DX, regs.DS};
         uc_mem_write(emu_->Uc, at, entry, sizeof entry);
       } else {
@@ -325,7 +321,7 @@ void ComMachine::DosService(Registers& regs) {
       }
       return;
     }
-    case 0x4C: {
+    case DosExit: {
       std::string which;
       if (!VectorsAreDos(which)) {
         Stop(which + " left to the program at its end");

@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,18 @@ ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block);
 // PUSHF gives, and which instructions it lacks.
 enum class OlderCpu : uint8_t { None, I8086, I80286 };
 
+// A DOS call the program made: its function and, for the calls that take
+// one, the name asked for.
+struct DosCallMade {
+  uint8_t Function = 0;
+  std::string Name;
+  bool operator==(const DosCallMade&) const = default;
+};
+inline void PrintTo(const DosCallMade& call, std::ostream* out) {
+  *out << std::hex << "0x" << int(call.Function) << std::dec;
+  if (!call.Name.empty()) *out << " " << call.Name;
+}
+
 class ComMachine {
  public:
   // The program runs in the segment after the interrupt vectors and DOS.
@@ -61,9 +74,8 @@ class ComMachine {
   void SetMemoryEnd(uint16_t segment) { memoryEnd_ = segment; }
   // What the program wrote through DOS's console output.
   const std::string& ConsoleOutput() const { return console_; }
-  // Every DOS call, in order: its function in hex and, for the calls that
-  // take one, the name asked for ("3c OUTFILE").
-  const std::vector<std::string>& DosCalls() const { return dosCalls_; }
+  // Every DOS call, in order.
+  const std::vector<DosCallMade>& DosCalls() const { return dosCalls_; }
 
   // PUSHF gives what Cpu's would, and the first instruction Cpu lacks (a
   // 32-bit operand or address, FS or GS, a 0x0F escape, on an 8086 also
@@ -142,7 +154,7 @@ class ComMachine {
   bool ended_ = false;
   uint16_t memoryEnd_ = 0xA000;
   std::string console_;
-  std::vector<std::string> dosCalls_;
+  std::vector<DosCallMade> dosCalls_;
   struct Raised {
     uint8_t Vector = 0;  // 0: none armed
     uint8_t Function = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/dos_functions.h"
 #include "support/scripted_keys.h"
 
 namespace {
@@ -38,7 +39,9 @@ TEST(ComMachine, StopsAProgramThatOverstepsWithTheReason) {
     std::string Fault;
   } cases[] = {
       {"a BIOS disk call", {0xCD, 0x13}, "unexpected interrupt 0x13"},
-      {"a DOS call it does not make", {0xB4, 0x2A, 0xCD, 0x21}, "unexpected DOS call AX 0x2a"},
+      {"a DOS call it does not make",
+       {0xB4, 0x2A, 0xCD, DosInterrupt},
+       "unexpected DOS call AX 0x2a"},
       {"an unknown video function", {0xB4, 0x4F, 0xCD, 0x10}, "unexpected interrupt 0x10"},
       {"the keyboard port", {0xE4, 0x60}, "unexpected read of port 0x60"},
       {"a port write", {0xE6, 0x80}, "unexpected write to port 0x80"},
@@ -63,9 +66,10 @@ TEST(ComMachine, EndsAProgramThatHaltsWithItsCode) {
   ScriptedKeys keys;
   FakeClock clock;
   Machine pc(DisplayKind::Monochrome, keys, clock);
-  // mov ax,0xB000; mov es,ax; mov word [es:0],0x0741; mov ax,0x4C03; int 21h
+  // mov ax,0xB000; mov es,ax; mov word [es:0],0x0741; mov ax,0x4C03 (DosExit, code 3); int
+  // DosInterrupt
   ComMachine cpu(pc, Tiny({0xB8, 0x00, 0xB0, 0x8E, 0xC0, 0x26, 0xC7, 0x06, 0x00, 0x00, 0x41, 0x07,
-                           0xB8, 0x03, 0x4C, 0xCD, 0x21}));
+                           0xB8, 0x03, DosExit, 0xCD, DosInterrupt}));
   EXPECT_EQ(cpu.Run({}), 3);
   EXPECT_EQ(cpu.Fault(), "");
   EXPECT_EQ(pc.CellAt(1, 1), (Cell{'A', 0x07}));
@@ -74,10 +78,11 @@ TEST(ComMachine, EndsAProgramThatHaltsWithItsCode) {
 // An older processor as the harness plays it: PUSHF gives its flags, and
 // the first instruction it lacks stops the run.
 TEST(ComMachine, PlaysAnOlderProcessor) {
-  // pushf; pop ax; mov al,ah; mov ah,0x4C; int 21h: ends with the flags' top
-  const std::vector<uint8_t> flagsTop = {0x9C, 0x58, 0x88, 0xE0, 0xB4, 0x4C, 0xCD, 0x21};
+  // pushf; pop ax; mov al,ah; mov ah,DosExit; int DosInterrupt: ends with
+  // the flags' top
+  const std::vector<uint8_t> flagsTop = {0x9C, 0x58, 0x88, 0xE0, 0xB4, DosExit, 0xCD, DosInterrupt};
   // push 0; pop ax; then the same end
-  const std::vector<uint8_t> push186 = {0x6A, 0x00, 0x58, 0xB4, 0x4C, 0xCD, 0x21};
+  const std::vector<uint8_t> push186 = {0x6A, 0x00, 0x58, 0xB4, DosExit, 0xCD, DosInterrupt};
   const struct {
     const char* Name;
     OlderCpu Cpu;

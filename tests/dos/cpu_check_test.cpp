@@ -2,6 +2,7 @@
 // line and ends with exit code 1, having run nothing that processor lacks.
 #include <gtest/gtest.h>
 
+#include "console/dos_functions.h"
 #include "dos/com_run.h"
 #include "support/viewer_run.h"
 
@@ -14,7 +15,8 @@ TEST(OlderCpu, IsToldInOneLineBeforeAny386Instruction) {
     run.CPU().EmulateOlderCpu(cpu);
     EXPECT_EQ(run.Start(), 1);
     EXPECT_EQ(run.CPU().ConsoleOutput(), "This program needs a 386 or later\r\n");
-    EXPECT_EQ(run.CPU().DosCalls(), (std::vector<std::string>{"9", "4c"}));
+    EXPECT_EQ(run.CPU().DosCalls(),
+              (std::vector<DosCallMade>{{DosPrintString, ""}, {DosExit, ""}}));
     EXPECT_EQ(run.PC().CellAt(1, 1), (Cell{' ', 0x07}));
     EXPECT_TRUE(run.Calls().BiosCalls().empty());
   }

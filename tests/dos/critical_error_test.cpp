@@ -5,6 +5,7 @@
 // leaves DOS's own handlers in place or does not give them back at its end.
 #include <gtest/gtest.h>
 
+#include "console/dos_functions.h"
 #include "console/pc_keyboard.h"
 #include "dos/com_run.h"
 #include "host/host_printer.h"
@@ -14,9 +15,6 @@
 #include "support/viewer_run.h"
 
 namespace {
-
-constexpr uint8_t Create = 0x3C;
-constexpr uint8_t Write = 0x40;
 
 constexpr uint8_t WriteProtected = 0x00;
 constexpr uint8_t OutOfPaper = 0x09;
@@ -32,10 +30,11 @@ TEST(DosCriticalError, FailsTheCallAndTheViewerSaysSoAndGoesOn) {
     const char* Message;
     int Bells;
   } cases[] = {
-      {"a write-protected disk", false, Create, WriteProtected, true, "File not found", 0},
-      {"a disk that fails a write", false, Write, WriteFault, true, "Out of disk space", 1},
-      {"a printer out of paper", true, Write, OutOfPaper, true, "   PRINTER NOT READY", 1},
-      {"a write where DOS allows no Fail", false, Write, WriteFault, false, "Out of disk space", 1},
+      {"a write-protected disk", false, DosCreate, WriteProtected, true, "File not found", 0},
+      {"a disk that fails a write", false, DosWrite, WriteFault, true, "Out of disk space", 1},
+      {"a printer out of paper", true, DosWrite, OutOfPaper, true, "   PRINTER NOT READY", 1},
+      {"a write where DOS allows no Fail", false, DosWrite, WriteFault, false, "Out of disk space",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -78,7 +77,7 @@ TEST(DosCtrlBreak, SeenByDosEndsTheProgramAtTheNextKeyRead) {
   const ScopedDirectory inside(dir.Root());
   ComRun run(MakeBlock("fTitle\rtext\r"));
   run.Keys().Press('p').Press('f').Press('w').Press('n').Press(KeyEnter).Press(KeyDown);
-  run.CPU().RaiseBreak(Write);
+  run.CPU().RaiseBreak(DosWrite);
   EXPECT_EQ(run.Start(), 0);
   EXPECT_EQ(ReadFile(dir.Path("OUTFILE")), "text\r\n");
   ExpectShutDown(run);

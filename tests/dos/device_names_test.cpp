@@ -14,10 +14,9 @@
 namespace {
 
 bool AskedFor(ComRun& run, const std::string& name) {
-  const std::vector<std::string>& calls = run.CPU().DosCalls();
-  return std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
-    return call.size() > 3 && call.compare(3, std::string::npos, name) == 0;
-  });
+  const std::vector<DosCallMade>& calls = run.CPU().DosCalls();
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const DosCallMade& call) { return call.Name == name; });
 }
 
 TEST(DosDeviceNames, DevicesNotFittedAreNoFileAndReachNoDosCall) {
