@@ -1,6 +1,7 @@
 // The web page in headless Chromium (Firefox with SELFDOC_BROWSER=firefox):
-// its size, the time from loading it to its first complete screen, and from
-// a key to the painted frame. Run by hand:
+// its size, the time from the start of navigation to the first animation
+// frame that shows the document's cells (the page marks it as
+// "selfdoc-first-frame"), and from a key to the painted frame. Run by hand:
 //   node bench/web_bench.js build/selfdoc.html [ROUNDS]
 'use strict';
 const fs = require('fs');
@@ -26,10 +27,9 @@ function summary(label, samples) {
     const loads = [];
     for (let i = 0; i < rounds; ++i) {
       await page.open(url);
-      // From the start of navigation to the first wait for a key, painted.
-      loads.push(await page.evaluate('selfdoc.idle().then(() => new Promise((r) => requestAnimationFrame(() => r(performance.now()))))'));
+      loads.push(await page.waitFor("performance.getEntriesByName('selfdoc-first-frame')[0]?.startTime"));
     }
-    summary('load to first screen', loads);
+    summary('navigation to first frame', loads);
     for (const key of ['down', 'pgdn', 'f1']) {
       await page.open(url);
       const times = [];

@@ -79,6 +79,39 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* SelfdocTitle() {
   return title;
 }
 
+// Where the reader stands, for the page's speech: the bottom text row's
+// line, the last line, the line a link or a find went to, whether the last
+// search ended without a match, and whether the help box waits for a key.
+EMSCRIPTEN_KEEPALIVE const int32_t* SelfdocPlace() {
+  static int32_t place[5];
+  const ViewerState& state = CurrentViewerState();
+  place[0] = state.LineNo;
+  place[1] = state.LastLine;
+  place[2] = state.LineCounter;
+  place[3] = state.Searching ? 1 : 0;
+  place[4] = Question.AnyKey ? 1 : 0;
+  return place;
+}
+
+// The text last searched for, length first.
+EMSCRIPTEN_KEEPALIVE const uint8_t* SelfdocSearchText() {
+  static uint8_t text[SearchCapacity + 1];
+  text[0] = SearchText.Length;
+  for (uint8_t i = 1; i <= SearchText.Length; ++i) text[i] = SearchText.At(i);
+  return text;
+}
+
+// The link digit that each cell of the screen shows, 0 for none, row by row:
+// the page's links in one call.
+EMSCRIPTEN_KEEPALIVE const uint8_t* SelfdocLinkCells() {
+  static uint8_t labels[ScreenColumns * ScreenRows];
+  const ViewerState& state = CurrentViewerState();
+  for (uint8_t row = 1; row <= ScreenRows; ++row)
+    for (uint8_t column = 1; column <= ScreenColumns; ++column)
+      labels[(row - 1) * ScreenColumns + column - 1] = LinkLabelAt(state, column, row);
+  return labels;
+}
+
 // 1 once the program has indexed the document, past the start-up that
 // refuses a colour number; 0 before.
 EMSCRIPTEN_KEEPALIVE int SelfdocIndexed() {

@@ -25,9 +25,8 @@ test('the screen fills the window beside the key bar', async (t) => {
   const cases = [
     { name: 'desktop 1280 × 720', width: 1280, height: 720, least: { height: 0.85 } },
     { name: 'desktop 1920 × 1080 at 1.25', width: 1536, height: 864, ratio: 1.25, least: { height: 0.85 } },
-    { name: 'phone 390 × 844, portrait', width: 390, height: 844, ratio: 3, mobile: true, least: { width: 0.9 }, finger: true },
     { name: 'phone 844 × 390, landscape', width: 844, height: 390, ratio: 3, mobile: true, least: { height: 0.9 } },
-    { name: 'a narrow window', width: 500, height: 900, least: { width: 0.9 } },
+    { name: 'a narrow window', width: 500, height: 900, least: { width: 0.9 }, finger: true },
   ];
   for (const c of cases) {
     await t.test(c.name, { skip: c.mobile && chromiumOnly }, async () => {
@@ -66,6 +65,71 @@ test('the screen fills the window beside the key bar', async (t) => {
       assert.deepStrictEqual(await boxOf('#screen'), expected, `${size.width} × ${size.height}`);
     }
   });
+});
+
+test('a phone held upright: glyphs to read, the height used, the screen pans sideways', { skip: chromiumOnly }, async (t) => {
+  const phone = { width: 390, height: 844, ratio: 3, mobile: true };
+  const measure = () => page.evaluate(`(() => {
+    const pan = document.getElementById('screen-pan'), s = document.getElementById('screen').getBoundingClientRect();
+    const p = pan.getBoundingClientRect(), b = document.getElementById('bar').getBoundingClientRect();
+    return { row: s.height / 25, column: s.width / 80, pan: [p.left, p.top, p.right, p.bottom], bar: [b.top, b.bottom],
+      pans: pan.scrollWidth > pan.clientWidth }; })()`);
+  await t.test('the screen', async () => {
+    await openAt(phone);
+    const m = await measure();
+    assert.ok(m.row >= 12, 'glyphs 12 CSS pixels tall at least: ' + m.row);
+    assert.ok(m.pan[0] >= 0 && m.pan[1] >= 0 && m.pan[2] <= phone.width + 0.5, 'the screen\'s window inside the phone\'s');
+    assert.ok(m.pan[3] <= m.bar[0] + 0.5 && m.bar[1] <= phone.height + 0.5, 'the key bar below it, in sight');
+    assert.ok(m.pan[3] - m.pan[1] + (m.bar[1] - m.bar[0]) >= 0.95 * phone.height, 'the height used: ' + JSON.stringify(m));
+    assert.ok(m.pans, 'the screen pans sideways');
+    const heights = await page.evaluate(`[...document.querySelectorAll('#bar button')]
+      .filter((b) => b.getClientRects().length).map((b) => b.getBoundingClientRect().height)`);
+    assert.ok(heights.length && heights.every((h) => h >= 44), 'buttons a finger finds: ' + heights);
+  });
+  await t.test('a link\'s number takes a tap anywhere in a square of 24 CSS pixels around it', async () => {
+    await openAt(phone);
+    const rows = await page.rows();
+    const row = rows.findIndex((text) => text.includes('2  Links')) + 1, column = rows[row - 1].indexOf('2') + 1;
+    const [x, y] = await page.cellPoint(column, row);
+    for (const [dx, dy] of [[-11.5, -11.5], [11.5, 11.5]]) {
+      await openAt(phone);
+      const before = await page.cells();
+      for (const type of ['touchStart', 'touchEnd'])
+        await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: x + dx, y: y + dy }] });
+      await page.idle();
+      assert.ok(!(await page.cells()).equals(before), `a tap at (${dx}, ${dy}) from the number follows the link`);
+    }
+  });
+  await t.test('a swipe sideways pans, one up or down scrolls the text', async () => {
+    await openAt(phone);
+    const before = await page.cells();
+    const [x, y] = await page.cellPoint(12, 12);
+    const swipe = async (points) => {
+      await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [points[0]] });
+      for (const point of points.slice(1)) await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point] });
+      await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.idle();
+    };
+    await swipe([{ x, y }, { x: x - 20, y }, { x: x - 200, y }]);
+    assert.ok(await page.waitFor('document.getElementById("screen-pan").scrollLeft > 0'), 'panned');
+    assert.ok((await page.cells()).equals(before), 'the text where it was');
+    await swipe([{ x, y }, { x, y: y - 20 }, { x, y: y - 200 }]);
+    assert.ok(!(await page.cells()).equals(before), 'scrolled');
+  });
+});
+
+test('browser zoom to 200 % enlarges the screen', async () => {
+  const size = () => page.evaluate('[document.getElementById("screen").width, document.getElementById("screen").getBoundingClientRect().height / 25]');
+  await openAt({ width: 1280, height: 800 });
+  const [pixels, row] = await size();
+  // Zoom halves the window in CSS pixels and doubles the pixel ratio.
+  await page.setViewport({ width: 640, height: 400, ratio: 2 });
+  await page.waitFor(`document.getElementById("screen").width > ${pixels}`);
+  const [zoomedPixels, zoomedRow] = await size();
+  assert.ok(zoomedPixels >= 1.9 * pixels, `device pixels across: ${zoomedPixels} for ${pixels}`);
+  assert.ok(Math.abs(zoomedRow - row) < 0.5, `a row keeps its CSS height: ${zoomedRow} for ${row}`);
+  const pans = await page.evaluate('(() => { const p = document.getElementById("screen-pan"); return p.scrollWidth > p.clientWidth && p.getBoundingClientRect().right <= 640.5; })()');
+  assert.ok(pans, 'what no longer fits pans');
 });
 
 test('the closed page fits the window, its notice below the screen', async (t) => {
@@ -139,7 +203,7 @@ function assertColumnsKept(picture, scale, lit) {
 }
 
 test('a screenshot at a fractional scale keeps every column of a glyph', async (t) => {
-  for (const size of [{ width: 1000, height: 700 }, { width: 500, height: 420 }, { width: 390, height: 700 }]) {
+  for (const size of [{ width: 1000, height: 700 }, { width: 500, height: 420 }, { width: 520, height: 700 }]) {
     await t.test(`${size.width} × ${size.height}`, async () => {
       await openAt(size);
       const lit = await litDots();
@@ -156,7 +220,7 @@ test('a screenshot at a fractional scale keeps every column of a glyph', async (
 test('two fingers zoom the page, one scrolls the text', { skip: chromiumOnly }, async (t) => {
   await t.test('a pinch on the screen zooms', async () => {
     await openAt({ width: 390, height: 844, ratio: 3, mobile: true });
-    const [x, y] = await page.cellPoint(40, 12);
+    const [x, y] = await page.cellPoint(10, 12);
     await page.send('Input.synthesizePinchGesture', { x, y, scaleFactor: 2, gestureSourceType: 'default' });
     await page.waitFor('window.visualViewport.scale > 1.5');
   });
@@ -164,7 +228,7 @@ test('two fingers zoom the page, one scrolls the text', { skip: chromiumOnly }, 
     await openAt({ width: 390, height: 844, ratio: 3, mobile: true });
     await page.evaluate(`window.moves = [];
       document.addEventListener('touchmove', (e) => moves.push([e.touches.length, e.defaultPrevented]));`);
-    const [x, y0] = await page.cellPoint(40, 20), [, y1] = await page.cellPoint(40, 10);
+    const [x, y0] = await page.cellPoint(10, 20), [, y1] = await page.cellPoint(10, 10);
     const touch = (type, points) => page.send('Input.dispatchTouchEvent', { type, touchPoints: points });
     for (const fingers of [[x], [x - 40, x + 40]]) {
       await touch('touchStart', fingers.map((fx) => ({ x: fx, y: y0 })));

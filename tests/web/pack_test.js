@@ -25,7 +25,7 @@ test('a page packed from a source gives the host viewer\'s source back', () => {
   assert.ok(fs.readFileSync(again).equals(fs.readFileSync(page)), 'packing into a packed page');
 });
 
-test('the largest document still makes a page of at most 150 KB', () => {
+test('the largest document still makes a page of at most 100 KB', () => {
   const text = path.join(folder, 'full.txt');
   let lines = '';
   // Text that compresses badly, 10,000 bytes with the title line.
@@ -33,7 +33,7 @@ test('the largest document still makes a page of at most 150 KB', () => {
   fs.writeFileSync(text, lines.slice(0, 9990));
   const page = path.join(folder, 'full.html');
   run('--quiet', '--target', 'web', '--stub', blank, '--plain', '--title', 'Full', text, '-o', page);
-  assert.ok(fs.statSync(page).size <= 150 * 1024, `${fs.statSync(page).size} bytes`);
+  assert.ok(fs.statSync(page).size <= 100 * 1000, `${fs.statSync(page).size} bytes`);
   assert.match(run('--extract', page), /^\{title #\}Full\n/);
 });
 

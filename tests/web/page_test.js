@@ -384,7 +384,8 @@ test('the page needs no network and reports no errors', async () => {
     const fetched = page.requests.filter((url) => url !== pageUrl && !url.startsWith('data:'));
     assert.deepStrictEqual(fetched, [], 'only the page itself is loaded');
     assert.deepStrictEqual(page.problems, [], 'console errors');
-    assert.strictEqual(await page.evaluate('document.title'), rowText(await page.cells(), 1).trim().replace(/ +/g, ' '));
+    // The title alone: not the keys that the title line shows after it.
+    assert.strictEqual(await page.evaluate('document.title'), rowText(await page.cells(), 1).trim().split(/ {3,}/)[0]);
     if (screenshotPath) {
       await openPage();
       await page.screenshot(screenshotPath);

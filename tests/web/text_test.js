@@ -1,6 +1,5 @@
-// The screen's text for every reader: selection and copy, the browser's
-// find, the accessibility tree, the status row said politely, the key bar
-// reached with Tab.
+// The screen's text for selection and copy and the browser's find, and the
+// key bar reached with Tab.
 //   node text_test.js PAGE
 'use strict';
 const test = require('node:test');
@@ -17,7 +16,6 @@ async function openWith(names) {
   for (const name of names) await page.press(name);
 }
 
-const collapsed = (text) => text.replace(/\s+/g, ' ').trim();
 
 test('the text layer holds the rows as shown, after every change', async (t) => {
   for (const names of [[], ['pgdn', 'down'], ['f1'], ['f', 'l', 'i', 'n', 'k'], ['alt-0']]) {
@@ -83,61 +81,6 @@ test('the browser\'s find finds what the screen shows, and only that', async () 
   await page.press('home');
   assert.strictEqual(await find(word), true, 'on the first page');
   assert.strictEqual(await page.evaluate('getSelection().anchorNode.parentElement.parentElement.id'), 'screen-text');
-});
-
-// Chromium only: the accessibility tree through the DevTools protocol.
-async function accessibleNodes() {
-  const { nodes } = await page.send('Accessibility.getFullAXTree');
-  return nodes.filter((n) => !n.ignored);
-}
-const propertyOf = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
-
-test('the accessibility tree holds the rows and no picture', { skip: chromiumOnly }, async () => {
-  await openWith(['pgdn']);
-  await page.send('Accessibility.enable');
-  const nodes = await accessibleNodes();
-  const texts = nodes.filter((n) => n.role?.value === 'StaticText').map((n) => collapsed(n.name?.value || ''));
-  for (const row of await screenRows()) if (collapsed(row)) assert.ok(texts.includes(collapsed(row)), 'a row: ' + collapsed(row));
-  assert.ok(!nodes.some((n) => ['image', 'img', 'canvas'].includes(n.role?.value)), 'no image in the tree');
-  assert.ok(nodes.some((n) => n.role?.value === 'region' && n.name?.value === 'The document\'s screen'), 'the screen as a region');
-});
-
-test('the status row\'s prompts and messages are said politely', async (t) => {
-  // Chromium's accessibility tree, else the polite region's own text.
-  const said = async () => {
-    if (engine !== 'chromium') return page.evaluate('document.querySelector("[aria-live=polite]").textContent');
-    const nodes = await accessibleNodes();
-    const live = nodes.find((n) => propertyOf(n, 'live') === 'polite' && n.role?.value !== 'StaticText');
-    assert.ok(live, 'a polite live region');
-    return nodes.filter((n) => n.parentId === live.nodeId || n.nodeId === live.nodeId).map((n) => n.name?.value || '').join('');
-  };
-  for (const c of [
-    { names: ['f'], says: 'Find:' },
-    { names: ['f', 'q', 'x', 'z', 'enter'], says: 'NOT FOUND' },
-    { names: ['p'], says: /Send to <P>rinter or <F>ile \? *$/ },
-  ]) {
-    await t.test(c.names.join(' '), async () => {
-      await openWith(c.names);
-      const text = await said();
-      if (typeof c.says === 'string') assert.strictEqual(collapsed(text), c.says);
-      else assert.match(collapsed(text), c.says);
-    });
-  }
-  await t.test('typing into a field says its prompt no more', async () => {
-    await openWith(['p', 'f', 'w', 'n']);
-    const before = await said();
-    assert.match(collapsed(before), /^Send to file:/);
-    await page.press('a');
-    await page.press('b');
-    assert.strictEqual(await said(), before);
-  });
-  await t.test('moving through the text says nothing', async () => {
-    await openWith(['f', 'q', 'x', 'z', 'enter']);
-    const before = await page.evaluate('document.getElementById("status-said").textContent');
-    await page.press('pgdn');
-    await page.press('down');
-    assert.strictEqual(await page.evaluate('document.getElementById("status-said").textContent'), before);
-  });
 });
 
 test('the key bar is reached with Tab and pressed with Enter', async (t) => {

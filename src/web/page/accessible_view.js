@@ -1,34 +1,23 @@
-// The screen's text, for selection, find and screen readers, the status
-// row's messages said, and the tab's title.
+// The screen's text: the rows as shown for selection and the browser's
+// find, and the reading view, what the screen shows as document content
+// for assistive technology; the tab's title.
 
-// The rows' text lies over the canvas, transparent, one element a row;
-// the status row's prompts and messages are said in a live region, and
-// its line number, which changes with every move, is not.
+// The rows lie over the canvas, transparent, one element a row, cell for
+// cell; assistive technology reads the reading view instead.
 const textLayer = document.getElementById('screen-text');
-const statusSaid = document.getElementById('status-said');
 const rowElements = [];
 for (let row = 1; row <= Rows; ++row) {
   const element = document.createElement('div');
   textLayer.appendChild(element);
   rowElements.push(element);
 }
-let statusBorrowed = '';
-let fieldSaid = false;
 
-function textOfRow(row) {
+function textOfCells(from, to) {
   let text = '';
-  for (let i = (row - 1) * Columns; i < row * Columns; ++i) text += textOfByte[shown[i * 2]];
+  for (let i = from; i < to; ++i) text += textOfByte[shown[i * 2]];
   return text;
 }
-
-// What borrows the status row, a prompt or a message: the cells from its
-// start that differ in colour from its last, which keeps the row's own.
-function borrowedStatus() {
-  const start = (Rows - 1) * Columns * 2, own = shown[ScreenBytes - 1];
-  let text = '';
-  for (let i = start; i < ScreenBytes && shown[i + 1] !== own; i += 2) text += textOfByte[shown[i]];
-  return text.trim();
-}
+const textOfRow = (row) => textOfCells((row - 1) * Columns, row * Columns);
 
 function updateText() {
   const rows = [];
@@ -40,14 +29,17 @@ function updateText() {
   // The page to print: the title and text rows, the last that showed any.
   const page = rows.slice(0, Rows - 1).map((text) => text.trimEnd());
   if (page.some((text) => text)) screenPage = page;
-  const borrowed = borrowedStatus();
-  if (borrowed !== statusBorrowed) {
-    statusBorrowed = borrowed;
-    // A field's prompt is said as it opens, not again with each key.
-    const field = standing >>> 24 === 1;
-    if (borrowed && !(field && fieldSaid)) statusSaid.textContent = borrowed;
-    fieldSaid = field;
-  }
+  updateReading();
+  noteStatus(borrowedStatus());
+}
+
+// What borrows the status row, a prompt or a message: the cells from its
+// start that differ in colour from its last, which keeps the row's own.
+function borrowedStatus() {
+  const start = (Rows - 1) * Columns * 2, own = shown[ScreenBytes - 1];
+  let text = '';
+  for (let i = start; i < ScreenBytes && shown[i + 1] !== own; i += 2) text += textOfByte[shown[i]];
+  return text.trim();
 }
 
 // The monospace font's advance at 100 px, to size the text to the cells.
@@ -58,10 +50,288 @@ function monospaceAdvance() {
 }
 const advance = monospaceAdvance() || 0.6;
 
-// The tab takes the document's title text once the program has read it.
+// A title line may hold more after a run of blanks (the keys, say): its
+// parts, the title first.
+const partsOf = (text) => text.split(/\s{3,}/).map((part) => part.trim()).filter((part) => part);
+
+// The document's title once the program has read it, alone.
 let titled = '';
 function titleText() {
   const at = module._SelfdocTitle();
   const bytes = module.HEAPU8.subarray(at + 1, at + 1 + module.HEAPU8[at]);
-  return Array.from(bytes, (b) => (b === 9 ? ' ' : textOfByte[b])).join('').trim();
+  return partsOf(Array.from(bytes, (b) => (b === 9 ? '   ' : textOfByte[b])).join(''))[0] || '';
+}
+
+// ---- The reading view ----
+const reading = document.getElementById('reading');
+const FirstTextRow = 2, LastTextRow = Rows - 1;
+// Box drawing and block shades draw frames and rules; as text they are noise.
+const isDrawing = (ch) => ch >= '\u2500' && ch <= '\u259f';
+// A line that starts with one of these and a blank is a list item.
+const bullets = '•·∙◦○●■□▪►‣*-';
+
+// The text of a row between two columns as pieces: plain text, a link's
+// label and the words after it up to the next label, and the find match.
+function piecesOfRow(row, first, last, labels, match) {
+  const pieces = [];
+  let piece = null, label = 0;
+  for (let column = first; column <= last; ++column) {
+    const at = (row - 1) * Columns + column - 1;
+    let ch = textOfByte[shown[at * 2]];
+    if (isDrawing(ch)) ch = ' ';
+    if (labels[at] && labels[at] !== label) label = labels[at];
+    const marked = match && match.row === row && column >= match.first && column <= match.last;
+    if (!piece || piece.label !== label || piece.marked !== marked) {
+      piece = { label, marked, text: '' };
+      pieces.push(piece);
+    }
+    piece.text += ch;
+  }
+  // Without its padding: blanks at either end are no text.
+  while (pieces.length && !pieces[0].text.trim()) pieces.shift();
+  while (pieces.length && !pieces[pieces.length - 1].text.trim()) pieces.pop();
+  if (pieces.length) {
+    pieces[0].text = pieces[0].text.trimStart();
+    pieces[pieces.length - 1].text = pieces[pieces.length - 1].text.trimEnd();
+  }
+  return pieces;
+}
+
+const wasDrawn = (row, first, last) => {
+  const text = textOfCells((row - 1) * Columns + first - 1, (row - 1) * Columns + last);
+  return text.trim() !== '' && [...text].every((ch) => ch === ' ' || isDrawing(ch));
+};
+
+function element(name, className) {
+  const made = document.createElement(name);
+  if (className) made.className = className;
+  return made;
+}
+
+function appendPieces(parent, pieces) {
+  for (const piece of pieces) {
+    let into = parent;
+    if (piece.label) {
+      into = element('a');
+      into.href = '#';
+      // Read and followed by assistive technology; Tab is the key bar's.
+      into.tabIndex = -1;
+      into.dataset.label = piece.label;
+      parent.appendChild(into);
+    }
+    if (piece.marked) {
+      const mark = element('mark');
+      into.appendChild(mark);
+      into = mark;
+    }
+    into.appendChild(document.createTextNode(piece.text));
+  }
+}
+
+// Lines as blocks: a paragraph a line, rules once, and runs of lines that
+// start with a bullet or with a link (a contents) as lists.
+function blocksOfRows(firstRow, lastRow, first, last, labels, match) {
+  const blocks = [];
+  let list = null, lastWasRule = false;
+  for (let row = firstRow; row <= lastRow; ++row) {
+    if (wasDrawn(row, first, last)) {
+      if (!lastWasRule) blocks.push(element('hr'));
+      lastWasRule = true;
+      list = null;
+      continue;
+    }
+    const pieces = piecesOfRow(row, first, last, labels, match);
+    if (!pieces.length) {
+      list = null;
+      continue;
+    }
+    lastWasRule = false;
+    const lead = pieces[0].text;
+    const kind = pieces[0].label ? 'links' : bullets.includes(lead[0]) && lead[1] === ' ' ? lead[0] : null;
+    if (kind) {
+      if (!list || list.kind !== kind) {
+        list = { kind, element: element('ul') };
+        blocks.push(list.element);
+      }
+      const item = element('li');
+      appendPieces(item, pieces);
+      list.element.appendChild(item);
+      continue;
+    }
+    list = null;
+    const line = element('p');
+    appendPieces(line, pieces);
+    blocks.push(line);
+  }
+  // One line is no list; a list of bullets says them no more.
+  return blocks.map((block) => {
+    if (block.localName !== 'ul' || block.querySelector('a')) return block;
+    if (block.children.length > 1) {
+      for (const item of block.children) item.firstChild.data = item.firstChild.data.slice(2);
+      return block;
+    }
+    const line = element('p');
+    line.append(...block.firstChild.childNodes);
+    return line;
+  });
+}
+
+function textNodesOf(node) {
+  const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+  const nodes = [];
+  while (walker.nextNode()) nodes.push(walker.currentNode);
+  return nodes;
+}
+
+// The help box: the rectangle above its shadow, a row of shade blocks
+// under it and a column of them to its left.
+function helpBoxOnScreen() {
+  const shade = glyphs.indexOf(0x2593);
+  for (let row = Rows - 1; row > 1; --row) {
+    let from = 0, count = 0;
+    for (let column = 1; column <= Columns; ++column) {
+      if (shown[((row - 1) * Columns + column - 1) * 2] === shade) {
+        if (!count) from = column;
+        ++count;
+      } else if (count >= 10) break;
+      else count = 0;
+    }
+    if (count < 10) continue;
+    let top = row - 1;
+    while (top > 1 && shown[((top - 1) * Columns + from - 1) * 2] === shade) --top;
+    return { top: top + 1, bottom: row - 1, first: from + 1, last: from + count };
+  }
+  return { top: FirstTextRow, bottom: LastTextRow, first: 1, last: Columns };
+}
+
+// The find's match: the search text on the row of the line it was found
+// on, in the cells painted apart from the rest of the row.
+function matchOnScreen(place) {
+  if (keyKind !== 'find' || place.notFound) return null;
+  const top = Math.max(1, place.bottomLine - (LastTextRow - FirstTextRow));
+  const row = FirstTextRow + place.targetLine - top;
+  if (row < FirstTextRow || row > LastTextRow) return null;
+  const at = module._SelfdocSearchText();
+  const wanted = Array.from(module.HEAPU8.subarray(at + 1, at + 1 + module.HEAPU8[at]),
+    (b) => textOfByte[b]).join('').toLowerCase();
+  const text = textOfRow(row).toLowerCase();
+  if (!wanted) return null;
+  const base = (row - 1) * Columns;
+  for (let from = text.indexOf(wanted); from >= 0; from = text.indexOf(wanted, from + 1)) {
+    const attr = shown[(base + from) * 2 + 1];
+    const before = from > 0 ? shown[(base + from - 1) * 2 + 1] : -1;
+    if (attr !== before) return { row, first: from + 1, last: from + wanted.length };
+  }
+  return null;
+}
+
+let readingShows = '';
+let dialogShown = false;
+let focusBeforeDialog = null;
+
+function updateReading() {
+  if (!module) return;
+  const place = placeNow();
+  const at = module._SelfdocLinkCells();
+  const labels = module.HEAPU8.slice(at, at + Columns * Rows);
+  const match = matchOnScreen(place);
+  const shows = String.fromCharCode(...shown) + labels.join('') + JSON.stringify(match) + place.helpOpen;
+  if (shows === readingShows) return;
+  readingShows = shows;
+  const blocks = [];
+  if (place.helpOpen) {
+    // The box is a dialog; what lies under it is not read meanwhile.
+    const box = helpBoxOnScreen();
+    const dialog = element('div');
+    dialog.setAttribute('role', 'dialog');
+    dialog.setAttribute('aria-modal', 'true');
+    dialog.tabIndex = -1;
+    const lines = blocksOfRows(box.top, box.bottom, box.first, box.last, [], null);
+    const name = lines.length ? lines[0].textContent.replace(/^[\s-]+|[\s-]+$/g, '') : '';
+    dialog.setAttribute('aria-label', name || 'Help');
+    // Its keys as words: "<P>rint" is "Print".
+    for (const line of lines) {
+      for (const text of textNodesOf(line)) text.data = text.data.replace(/<(\w)>/g, '$1');
+      dialog.appendChild(line);
+    }
+    blocks.push(dialog);
+  } else {
+    const [title, ...rest] = partsOf(textOfRow(1));
+    if (title) {
+      const heading = element('h1');
+      heading.textContent = title;
+      blocks.push(heading);
+      for (const part of rest) {
+        const line = element('p');
+        line.textContent = part;
+        blocks.push(line);
+      }
+    }
+    blocks.push(...blocksOfRows(FirstTextRow, LastTextRow, 1, Columns, labels, match));
+  }
+  reading.replaceChildren(...blocks);
+  showCues(labels, match, place.helpOpen ? helpBoxOnScreen() : null);
+  if (place.helpOpen && !dialogShown) {
+    focusBeforeDialog = document.activeElement;
+    blocks[0].focus();
+  } else if (!place.helpOpen && dialogShown && focusBeforeDialog) {
+    focusBeforeDialog.focus?.();
+    focusBeforeDialog = null;
+  }
+  dialogShown = place.helpOpen;
+}
+
+// Marks over the screen, for forced colours: each link's label, the match
+// and the help box's frame, in cells.
+const cues = document.getElementById('cues');
+function showCues(labels, match, box) {
+  const made = [];
+  const cue = (kind, first, top, last, bottom) => {
+    const mark = element('div', kind);
+    Object.assign(mark.style, {
+      left: ((first - 1) * 100) / Columns + '%', width: ((last - first + 1) * 100) / Columns + '%',
+      top: ((top - 1) * 100) / Rows + '%', height: ((bottom - top + 1) * 100) / Rows + '%',
+    });
+    made.push(mark);
+  };
+  if (box) {
+    cue('box', box.first, box.top, box.last, box.bottom);
+  } else {
+    for (let row = FirstTextRow; row <= LastTextRow; ++row) {
+      for (let column = 1; column <= Columns; ++column) {
+        const label = labels[(row - 1) * Columns + column - 1];
+        if (!label) continue;
+        let last = column;
+        while (last < Columns && labels[(row - 1) * Columns + last] === label) ++last;
+        cue('link', column, row, last, row);
+        column = last;
+      }
+    }
+    if (match) cue('match', match.first, match.row, match.last, match.row);
+  }
+  cues.replaceChildren(...made);
+}
+
+// A link in the reading view is followed as its digit is.
+reading.addEventListener('click', (event) => {
+  const link = event.target.closest('a[data-label]');
+  if (!link) return;
+  event.preventDefault();
+  event.stopPropagation();
+  if (running) type(Number(link.dataset.label));
+});
+
+// The field that stands on the status row, from its cells: the prompt
+// before it, its text, and the caret's place in the text.
+function fieldOnScreen() {
+  const base = (Rows - 1) * Columns, attrAt = (column) => shown[(base + column - 1) * 2 + 1];
+  const caret = cursor.row === Rows ? cursor.column : Columns, attr = attrAt(caret);
+  let first = caret, last = caret;
+  while (first > 1 && attrAt(first - 1) === attr) --first;
+  while (last < Columns && attrAt(last + 1) === attr) ++last;
+  return {
+    prompt: textOfCells(base, base + first - 1).trim(),
+    text: textOfCells(base + first - 1, base + last).trimEnd(),
+    caret: caret - first,
+  };
 }

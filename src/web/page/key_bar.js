@@ -13,7 +13,6 @@ function offerAnswers() {
   const question = running && module ? module._SelfdocQuestion() : 0;
   if (question === standing) return;
   standing = question;
-  fieldSaid = false;
   answers.textContent = '';
   for (let i = 0; i < 3; ++i) {
     const code = (question >> (8 * i)) & 0xff;
@@ -51,17 +50,47 @@ document.addEventListener('keydown', (event) => {
   event.preventDefault();
   type(word);
 });
-// Phones type into the hidden field; what arrives there becomes keys.
-// Their keyboards name few keys; deleting and a line break come this way.
+// The input that a field focuses holds the field's prompt as its label and
+// its text and caret as its value, as the screen shows them, so that a
+// screen reader and a phone's keyboard see the field. What is typed there
+// goes to the program as keys; the program's field is the one that counts.
+let fieldValue = '';
+function syncField() {
+  if (!fieldStands()) {
+    fieldValue = input.value = '';
+    input.setAttribute('aria-label', 'Keys');
+    return;
+  }
+  const field = fieldOnScreen();
+  input.setAttribute('aria-label', spoken(field.prompt));
+  fieldValue = field.text;
+  if (input.value !== field.text) input.value = field.text;
+  if (document.activeElement === input) input.setSelectionRange(field.caret, field.caret);
+}
+const typeName = (name) => type(SelfdocKeys.keyWordOfName(name, glyphs));
+// Phones' keyboards name few keys; deleting and a line break come this way.
 input.addEventListener('beforeinput', (event) => {
-  const name = { deleteContentBackward: 'backspace', insertLineBreak: 'enter' }[event.inputType];
-  if (!name) return;
-  event.preventDefault();
-  type(SelfdocKeys.keyWordOfName(name));
+  const name = { deleteContentBackward: 'backspace', deleteContentForward: 'del', insertLineBreak: 'enter',
+    insertParagraph: 'enter' }[event.inputType];
+  if (name) {
+    event.preventDefault();
+    typeName(name);
+  } else if (event.inputType === 'insertText' && event.data) {
+    event.preventDefault();
+    for (const ch of event.data) typeName(ch);
+  }
 });
+// A change that could not be refused (a keyboard's composition): the
+// characters it removed and added, as keys.
 input.addEventListener('input', () => {
-  for (const ch of input.value) type(SelfdocKeys.keyWordOfName(ch, glyphs));
-  input.value = '';
+  const old = fieldValue, now = input.value;
+  let prefix = 0, suffix = 0;
+  while (prefix < old.length && prefix < now.length && old[prefix] === now[prefix]) ++prefix;
+  while (suffix < old.length - prefix && suffix < now.length - prefix &&
+    old[old.length - 1 - suffix] === now[now.length - 1 - suffix]) ++suffix;
+  for (let i = prefix + suffix; i < old.length; ++i) typeName('backspace');
+  for (const ch of now.slice(prefix, now.length - suffix)) typeName(ch);
+  input.value = old;
 });
 
 function cellAt(event) {
@@ -118,16 +147,24 @@ screenBox.addEventListener('wheel', (event) => {
   }
 }, { passive: false });
 
-let touchY = null;
+// A move mostly sideways pans a screen wider than the window.
+let touchX = null, touchY = null;
 screenBox.addEventListener('touchstart', (event) => {
   // Two fingers pinch the page's zoom; only one scrolls the text.
-  touchY = event.touches.length === 1 ? event.touches[0].clientY : null;
+  const one = event.touches.length === 1;
+  touchX = one ? event.touches[0].clientX : null;
+  touchY = one ? event.touches[0].clientY : null;
 }, { passive: true });
 screenBox.addEventListener('touchmove', (event) => {
   if (touchY === null || !running || event.touches.length !== 1) return;
+  const { clientX: x, clientY: y } = event.touches[0];
+  if (touchX !== null && Math.abs(x - touchX) > Math.abs(y - touchY)) {
+    touchY = null;
+    return;
+  }
+  touchX = null;
   event.preventDefault();
   const step = screenBox.getBoundingClientRect().height / Rows;
-  const y = event.touches[0].clientY;
   while (Math.abs(y - touchY) >= step) {
     const up = y > touchY;
     type(SelfdocKeys.keyWordOfName(up ? 'up' : 'down'));

@@ -24,16 +24,21 @@ function type(word) {
   // A job that the reader has seen and moved on from is not printed again.
   jobUnprinted = false;
   endPrintPause();
+  noteKey(word);
   keys.push(word);
   waitingAnnounced = false;
   if (wake) wake();
 }
 
+let firstFrameAsked = false;
 const nameOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
 
 const pageSide = {
   show(cells, column, row, cursorVisible, blink) {
     shown.set(cells);
+    // For the benchmark: the frame that first shows the document.
+    if (!firstFrameAsked) requestAnimationFrame(() => performance.mark('selfdoc-first-frame'));
+    firstFrameAsked = true;
     if (!titled) {
       const title = titleText();
       if (title) document.title = titled = title;
@@ -45,6 +50,7 @@ const pageSide = {
     paintScreen();
     offerAnswers();
     updateText();
+    syncField();
   },
   bell() {
     canvas.classList.add('bell');
@@ -57,6 +63,7 @@ const pageSide = {
     if (keys.length) return Promise.resolve();
     offerAnswers();
     for (const output of outputs.values()) if (output.printer) showPrintPause(output);
+    speakWaiting();
     announceWaiting();
     return new Promise((resolve) => {
       const timer = setTimeout(done, timeoutMs);
@@ -124,6 +131,8 @@ let ownColours = false;
 async function start() {
   running = true;
   keys.length = 0;
+  before = null;
+  heard = [];
   waitingAnnounced = false;
   document.body.classList.remove('closed');
   const wasm = await gunzip(bytesOf(embedded('selfdoc-program')));

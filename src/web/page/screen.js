@@ -160,8 +160,19 @@ setInterval(() => {
 
 const screenBox = document.getElementById('screen-box');
 
+// The screen's scale (1: a dot a CSS pixel) where the browser's zoom last
+// changed, and the scale and pixel ratio of the last fit.
+let zoomLeast = 0, fittedScale = 0, fittedRatio = 0;
+// A glyph under this many CSS pixels is too small to read.
+const LeastGlyph = 12;
+const pan = document.getElementById('screen-pan');
+
 // The largest screen that the window holds beside the key bar, below it
-// or to its side, whichever is larger, in whole device pixels.
+// or to its side, whichever is larger, in whole device pixels. Where that
+// leaves the glyphs too small to read (a phone held upright), the screen
+// takes the height it has and pans sideways. The browser's zoom enlarges
+// the screen as it enlarges any page: the screen keeps its size in CSS
+// pixels as the zoom changes, and what no longer fits pans.
 function fitScreen() {
   const ratio = window.devicePixelRatio || 1;
   const bar = document.getElementById('bar');
@@ -175,19 +186,26 @@ function fitScreen() {
   // The screen of the window's old size takes no room while the new is
   // measured: its scrollbars would.
   screenBox.style.width = screenBox.style.height = '0';
+  pan.style.width = pan.style.height = '';
   const room = (beside) => {
     document.body.classList.toggle('bar-beside', beside);
     const barWidth = beside && bar ? bar.offsetWidth : 0;
     const barHeight = !beside && bar ? bar.offsetHeight : 0;
-    const width = document.documentElement.clientWidth - barWidth;
-    const height = window.innerHeight - barHeight - noticeHeight();
-    return Math.max(0, Math.min(width / frame.width, height / frame.height));
+    const width = Math.max(0, document.documentElement.clientWidth - barWidth);
+    const height = Math.max(0, window.innerHeight - barHeight - noticeHeight());
+    return { width, height, scale: Math.min(width / frame.width, height / frame.height) };
   };
   const below = room(false), beside = room(true);
-  const fit = Math.max(below, beside);
-  document.body.classList.toggle('bar-beside', beside > below);
-  const width = Math.max(1, Math.floor(frame.width * fit * ratio));
-  const height = Math.max(1, Math.floor(frame.height * fit * ratio));
+  const chosen = beside.scale > below.scale ? beside : below;
+  document.body.classList.toggle('bar-beside', chosen === beside);
+  let scale = chosen.scale;
+  if (scale * CellHeight < LeastGlyph) scale = Math.max(LeastGlyph / CellHeight, chosen.height / frame.height);
+  if (fittedScale && ratio !== fittedRatio) zoomLeast = fittedScale;
+  scale = Math.max(scale, zoomLeast);
+  fittedScale = scale;
+  fittedRatio = ratio;
+  const width = Math.max(1, Math.floor(frame.width * scale * ratio));
+  const height = Math.max(1, Math.floor(frame.height * scale * ratio));
   const k = Math.max(1, Math.ceil(Math.max(width / frame.width, height / frame.height)));
   if (canvas.width !== width || canvas.height !== height || enlargement !== k) {
     canvas.width = width;
@@ -202,6 +220,12 @@ function fitScreen() {
   const cssWidth = width / ratio, cssHeight = height / ratio;
   screenBox.style.width = cssWidth + 'px';
   screenBox.style.height = cssHeight + 'px';
+  const panning = cssWidth > chosen.width + 0.5 || cssHeight > chosen.height + 0.5;
+  document.body.classList.toggle('panning', panning);
+  if (panning) {
+    pan.style.width = Math.min(cssWidth, chosen.width) + 'px';
+    pan.style.height = Math.min(cssHeight, chosen.height) + 'px';
+  }
   textLayer.style.fontSize = cssWidth / Columns / advance + 'px';
   textLayer.style.lineHeight = cssHeight / Rows + 'px';
   snapScreen();
@@ -213,8 +237,8 @@ function fitScreen() {
 // not smooth the picture once more; the key bar's size moves it.
 function snapScreen() {
   const ratio = window.devicePixelRatio || 1;
-  screenBox.style.translate = '';
-  const box = screenBox.getBoundingClientRect();
+  pan.style.translate = '';
+  const box = pan.getBoundingClientRect();
   const shift = (at) => (Math.round(at * ratio) - at * ratio) / ratio;
-  screenBox.style.translate = `${shift(box.left + window.scrollX)}px ${shift(box.top + window.scrollY)}px`;
+  pan.style.translate = `${shift(box.left + window.scrollX)}px ${shift(box.top + window.scrollY)}px`;
 }

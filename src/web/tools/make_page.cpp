@@ -1,6 +1,6 @@
-// Assembles the viewer's web page from its parts: the page's template,
-// style and scripts, the compiled program (gzip), the console font's glyphs
-// and its notice, the PC's facts (pc_facts) and an empty document block.
+// Assembles the viewer's web page from its parts: the page's template, style and packed scripts
+// (pack_scripts.js), the compiled program (gzip), the console font's glyphs and its notice, the
+// PC's facts (pc_facts) and an empty document block.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -50,9 +50,9 @@ void Fill(std::string& page, const std::string& mark, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 12) {
-    std::cerr << "usage: make_page TEMPLATE STYLE KEYS SCRIPT MODULE PROGRAM.gz FONT LICENSE "
-                 "FONT_NOTICE PC.json OUT\n";
+  if (argc != 10) {
+    std::cerr << "usage: make_page TEMPLATE STYLE SCRIPTS.gz PROGRAM.gz FONT LICENSE FONT_NOTICE "
+                 "PC.json OUT\n";
     return 2;
   }
   try {
@@ -60,22 +60,19 @@ int main(int argc, char** argv) {
     static constexpr DocumentBlock block = MakeDeliveredBlock();
     Fill(page, "STYLE", ReadFile(argv[2]));
     Fill(page, "GLYPHS", GlyphTable());
-    Fill(page, "PC", ReadFile(argv[10]));
+    Fill(page, "PC", ReadFile(argv[8]));
     // Whoever passes the page on passes on the viewer and the font, and
     // both licences ask for their notices to go with every copy.
     Fill(page, "NOTICES",
          CommentText("The viewer in this page is selfdoc's, under this licence:\n\n" +
-                     ReadFile(argv[8]) + "\n" + ReadFile(argv[9])));
-    Fill(page, "FONT", Base64Of(CodePageFont(argv[7])));
-    Fill(page, "PROGRAM", Base64Of(ReadFile(argv[6])));
+                     ReadFile(argv[6]) + "\n" + ReadFile(argv[7])));
+    Fill(page, "FONT", Base64Of(CodePageFont(argv[5])));
+    Fill(page, "PROGRAM", Base64Of(ReadFile(argv[4])));
     Fill(page, "DOCUMENT", Base64Encode(reinterpret_cast<const uint8_t*>(&block), sizeof block));
-    // Scripts last: what they hold is never taken for a mark.
-    Fill(page, "MODULE", ReadFile(argv[5]));
-    Fill(page, "KEYS", ReadFile(argv[3]));
-    Fill(page, "SCRIPT", ReadFile(argv[4]));
-    std::ofstream out(argv[11], std::ios::binary);
+    Fill(page, "SCRIPTS", Base64Of(ReadFile(argv[3])));
+    std::ofstream out(argv[9], std::ios::binary);
     out << page;
-    if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[11]);
+    if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[9]);
   } catch (const std::exception& e) {
     std::cerr << "make_page: " << e.what() << '\n';
     return 1;
