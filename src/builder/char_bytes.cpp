@@ -16,7 +16,7 @@ struct Meaning {
 };
 
 // The meaning of a byte where a glyph would be taken for it.
-std::optional<Meaning> MeaningOf(uint8_t byte, TextPlace place) {
+constexpr std::optional<Meaning> MeaningOf(uint8_t byte, TextPlace place) {
   switch (byte) {
     case CR:
       return Meaning{"the line end", nullptr};
@@ -277,11 +277,20 @@ constexpr StandIn StandIns[] = {
     {0x2223, "|"},
     {0x2260, "!="},
     {0x22C5, "."},
-    // Bullets; the page's circle is the tab's glyph.
+    // Bullets; the page's circle is the tab's glyph, its pointers style codes.
     {0x25AA, "*"},
+    {0x25BA, ">"},
+    {0x25C4, "<"},
     {0x25CB, "o"},
     {0x25CF, "*"},
     {0x25E6, "o"},
+    // Glyphs whose bytes are the link marker, style codes and the line end.
+    {0x263C, "*"},
+    {0x2660, "*"},
+    {0x2663, "*"},
+    {0x2665, "<3"},
+    {0x2666, "*"},
+    {0x266A, "#"},
     {0x27F5, "<--"},
     {0x27F6, "-->"},
     {0x27F7, "<-->"},
@@ -295,12 +304,14 @@ constexpr StandIn StandIns[] = {
     {0xFFFD, "?"},
 };
 
-// Each entry is reached: its character has no byte, or the tab's.
+// Each entry is reached: its character has no byte, or one that means
+// something else in a body.
 constexpr bool StandInsAreSound() {
   uint32_t last = 0;
   for (const StandIn& s : StandIns) {
     const int byte = ByteOfGlyph(s.CodePoint);
-    if (s.CodePoint <= last || (byte >= 0 && byte != TAB)) return false;
+    const bool meaningful = byte >= 0 && MeaningOf(static_cast<uint8_t>(byte), TextPlace::Body);
+    if (s.CodePoint <= last || (byte >= 0 && !meaningful)) return false;
     for (const char* c = s.Text; *c != 0; ++c)
       if (*c < 0x20 || *c > 0x7E) return false;
     last = s.CodePoint;

@@ -102,7 +102,8 @@ TEST(PlainProblems, AreReportedWhereTheyStand) {
       (std::vector<std::string>{
           "0:0: warning: --title: U+2603 (☃) has no code page 437 byte; written as ? here "
           "and after",
-          "2:3: error: U+2665 (♥) would be byte 03, a style code",
+          "2:3: warning: U+2665 (♥) would be byte 03, a style code; written as <3 here and "
+          "after",
           "2:5: warning: U+2603 (☃) has no code page 437 byte; written as ? here and after"}));
 }
 

@@ -33,6 +33,7 @@ const Case Cases[] = {
      "Dvor\xA0k L\xA2"
      "dz Sao Ore"},
     {"ligatures", "ﬁne ﬂow", "fine flow"},
+    {"glyphs of bytes that mean something in a body", "♥ ♦ ♣ ♠ ► ◄ ☼ ♪", "<3 * * * > < * #"},
 };
 
 class StandIns : public testing::TestWithParam<Case> {};
@@ -50,19 +51,19 @@ TEST_P(StandIns, AreWrittenAlikeInEveryMode) {
 INSTANTIATE_TEST_SUITE_P(Characters, StandIns, testing::ValuesIn(Cases), CaseName<Case>);
 
 // Once for each character, where it first stands; a character with nothing
-// to stand in for it is a question mark, and a glyph whose byte means
-// something else stays an error, with markup's way to write that byte.
+// to stand in for it is a question mark, and so is a glyph whose byte means
+// something else in a body.
 TEST(StandInWarnings, AreSaidOnceWhereTheCharacterFirstStands) {
   const CompiledDocument doc = CompileMarkup("{title}Notes — draft\na—b\u00AD ©\n—☃ ♥\n");
-  EXPECT_EQ(AsString(doc.Text.Bytes), "#Notes -- draft\ra--b (C)\r--? \r");
+  EXPECT_EQ(AsString(doc.Text.Bytes), "#Notes -- draft\ra--b (C)\r--? <3\r");
   EXPECT_EQ(MessageLines(doc.Messages),
             (std::vector<std::string>{
                 "1:14: warning: U+2014 (—) has no code page 437 byte; written as -- here and after",
                 "2:4: warning: U+00AD has no code page 437 byte; left out here and after",
                 "2:6: warning: U+00A9 (©) has no code page 437 byte; written as (C) here and after",
                 "3:2: warning: U+2603 (☃) has no code page 437 byte; written as ? here and after",
-                "3:4: error: U+2665 (♥) would be byte 03, a style code; write {u} {/u} {b} {/b} "
-                "{i} {/i} instead"}));
+                "3:4: warning: U+2665 (♥) would be byte 03, a style code; written as <3 here and "
+                "after"}));
 }
 
 TEST(StandInWarnings, NameTheOptionForThePlainTitle) {
