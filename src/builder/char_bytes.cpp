@@ -378,10 +378,11 @@ std::string CharWriter::BytesOf(uint32_t cp, TextPlace place, SourcePos pos) {
         {pos, Severity::Error, context_ + b.Problem + (advise ? "; " + b.Advice : "")});
     return {};
   }
-  if (told_.insert(cp).second)
+  const bool code = place == TextPlace::Code;
+  if (told_.insert(code ? cp | CodeBit : cp).second)
     messages_.push_back(
         {pos, Severity::Warning,
-         context_ + b.Problem +
+         context_ + (code ? "in code: " : "") + b.Problem +
              (*standIn == 0 ? std::string("; left out here and after")
                             : "; written as " + std::string(standIn) + " here and after")});
   return standIn;

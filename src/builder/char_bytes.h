@@ -12,7 +12,8 @@
 
 #include "builder/diagnostic.h"
 
-enum class TextPlace { Title, Body };
+// Code is a body's too, but a stand-in there changes what the code says.
+enum class TextPlace { Title, Body, Code };
 
 struct ByteOrProblem {
   int Byte = -1;  // -1 when Problem says why there is none
@@ -54,5 +55,6 @@ class CharWriter {
   Diagnostics& messages_;
   std::string context_;
   bool markupAdvice_;
+  static constexpr uint32_t CodeBit = 0x80000000u;  // told in code, apart from the body
   std::set<uint32_t> told_;
 };

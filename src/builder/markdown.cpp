@@ -229,7 +229,7 @@ CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions&
     return refused;
   }
   if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-  MarkdownPage page = ReadMarkdown(source, !options.Title);
+  MarkdownPage page = ReadMarkdown(source, {!options.Title, options.Links});
 
   std::vector<Line> lines = ContentsLines(page);
   const size_t bodyAt = lines.size();

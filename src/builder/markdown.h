@@ -12,10 +12,15 @@
 
 #include "builder/compiled_document.h"
 
+// Where a link's address goes: after its text, to a numbered note at the
+// end of its section, or nowhere.
+enum class LinkAddresses { Inline, End, None };
+
 struct MarkdownOptions {
   std::optional<std::string> Title;  // given: the first heading stays in the body
   uint8_t Flag = '#';
   std::string FallbackTitle;  // without a title or a level-1 heading
+  LinkAddresses Links = LinkAddresses::End;
 };
 
 CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions& options);

@@ -48,13 +48,14 @@ int MarkdownReader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
       break;
     }
     case MD_BLOCK_H:
+      EndSection();
       StartLeaf(Leaf::Heading);
       level_ = static_cast<int>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level);
       base_ = level_ == 1 ? Bolded | Underlined : Bolded;
       headingPos_ = last_;
       headingText_.clear();
       headingRun_.clear();
-      isTitle_ = headingTitle_ && page_.TitleHeading < 0 && level_ == 1 && containers_.empty();
+      isTitle_ = how_.HeadingTitle && page_.TitleHeading < 0 && level_ == 1 && containers_.empty();
       break;
     case MD_BLOCK_CODE:
       StartLeaf(Leaf::Code);
@@ -137,6 +138,11 @@ void MarkdownReader::StartLeaf(Leaf leaf) {
   raw_.clear();
   base_ = 0;
   htmlWarned_ = false;
+  leafImages_ = 0;
+  unlinkedImage_ = leafText_ = false;
+  leafImagePos_.clear();
+  leafNotes_ = notes_.size();
+  leafNoteCount_ = noteCount_;
 }
 
 // A tight list's items hold text without a paragraph around it.
@@ -196,7 +202,18 @@ void MarkdownReader::EndParagraph() {
   leaf_ = Leaf::None;
   bool empty = true;
   for (const Atom& a : run_) empty = empty && a.Kind == AtomKind::Space;
-  if (empty) return;
+  // Badges, or a logo above the text: a paragraph of images and nothing else.
+  if (leafImages_ > 0 && !leafText_ && (!unlinkedImage_ || !bodyText_)) {
+    for (const SourcePos& pos : leafImagePos_)
+      if (badges_++ == 0) badgePos_ = pos;
+    notes_.resize(leafNotes_);
+    noteCount_ = leafNoteCount_;
+    return;
+  }
+  for (const SourcePos& pos : leafImagePos_) TellImage(pos);
+  if (empty || TakeFootnote(run_)) return;
+  bodyText_ = bodyText_ || leafText_;
+  MarkFootnotes(run_);
   StartBlock();
   AddLines(WrapRun(run_, Room()));
   wantBlank_ = true;
@@ -213,6 +230,7 @@ void MarkdownReader::EndHeading() {
     isTitle_ = false;
     return;
   }
+  MarkFootnotes(run_);
   StartBlock();
   std::vector<Line> lines = WrapRun(run_, Room());
   lines.front().insert(lines.front().begin(), {AtomKind::Anchor, 0, 0, headingPos_, index});
@@ -237,7 +255,7 @@ void MarkdownReader::EndCode() {
       while ((line.size() - CodeIndent) % 8 != 0);
       continue;
     }
-    AddChar(line, a.CodePoint, a.Pos, 0);
+    AddChar(line, a.CodePoint, a.Pos, 0, nullptr, TextPlace::Code);
   }
   if (lines.back().empty()) lines.pop_back();
   AddLines(lines);

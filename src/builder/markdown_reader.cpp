@@ -4,9 +4,9 @@
 
 #include "builder/markdown_reading.h"
 
-MarkdownReader::MarkdownReader(std::string_view text, bool headingTitle,
-                               const std::vector<std::string>* slugs)
-    : text_(text), headingTitle_(headingTitle), slugs_(slugs) {
+MarkdownReader::MarkdownReader(std::string_view text, const MarkdownReading& how,
+                               const MarkdownPage* first)
+    : text_(text), how_(how), first_(first) {
   MapPlaces();
 }
 
@@ -30,6 +30,11 @@ MarkdownPage MarkdownReader::Read() {
   };
   md_parse(text_.data(), static_cast<MD_SIZE>(text_.size()), &parser, this);
   EndLooseText();
+  EndSection();
+  if (badges_ > 0)
+    Warn(badgePos_, std::to_string(badges_) + (badges_ == 1 ? " badge is" : " badges are") +
+                        " left out: images in links in a heading or above the text, and "
+                        "paragraphs of images alone");
   return std::move(page_);
 }
 
@@ -69,11 +74,9 @@ void MarkdownReader::AddChar(Run& run, uint32_t cp, SourcePos pos, uint8_t style
   }
 }
 
-MarkdownPage ReadMarkdown(std::string_view text, bool headingTitle) {
-  // Links may lead to headings further down: a first reading finds the
-  // slugs, the second lays the text out with them.
-  const MarkdownPage first = MarkdownReader(text, headingTitle, nullptr).Read();
-  std::vector<std::string> slugs;
-  for (const MarkdownHeading& h : first.Headings) slugs.push_back(h.Slug);
-  return MarkdownReader(text, headingTitle, &slugs).Read();
+MarkdownPage ReadMarkdown(std::string_view text, const MarkdownReading& how) {
+  // Links may lead to headings further down and footnotes be written after
+  // they are used: a first reading finds them, the second lays the text out.
+  const MarkdownPage first = MarkdownReader(text, how, nullptr).Read();
+  return MarkdownReader(text, how, &first).Read();
 }

@@ -3,11 +3,14 @@
 // link digits that come after.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "builder/diagnostic.h"
+#include "builder/markdown.h"
 #include "builder/markdown_layout.h"
 
 // Columns of a body line: the screen less the margin Markdown documents get.
@@ -27,6 +30,11 @@ struct MarkdownLink {
   int Digit = 0;
 };
 
+struct MarkdownReading {
+  bool HeadingTitle = true;  // the first level-1 heading is the title
+  LinkAddresses Links = LinkAddresses::End;
+};
+
 struct MarkdownPage {
   std::vector<Line> Lines;
   std::vector<MarkdownHeading> Headings;
@@ -34,8 +42,10 @@ struct MarkdownPage {
   int TitleHeading = -1;         // the heading that became the title, if one did
   std::vector<size_t> ToldWide;  // lines too wide that a message covers already
   Diagnostics Messages;
+  // Footnotes' texts by label, and the labels something refers to.
+  std::map<std::string, Run> Footnotes;
+  std::set<std::string> Noted;
 };
 
-// With `headingTitle` the first level-1 heading is taken out of the body to
-// be the title. Expects UTF-8.
-MarkdownPage ReadMarkdown(std::string_view text, bool headingTitle);
+// Expects UTF-8.
+MarkdownPage ReadMarkdown(std::string_view text, const MarkdownReading& how);

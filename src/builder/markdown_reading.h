@@ -6,6 +6,7 @@
 
 #include <md4c.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,17 @@ struct OpenLink {
   SourcePos Pos;
 };
 
+// A numbered note at the end of a section: a link's address or a footnote.
+struct Note {
+  int Number = 0;
+  std::string Href;  // a link's address, or "^" and a footnote's label
+  Run Text;
+};
+
 class MarkdownReader {
  public:
-  MarkdownReader(std::string_view text, bool headingTitle, const std::vector<std::string>* slugs);
+  // The first reading has no `first`; the second is given what it found.
+  MarkdownReader(std::string_view text, const MarkdownReading& how, const MarkdownPage* first);
 
   MarkdownPage Read();
 
@@ -73,9 +82,15 @@ class MarkdownReader {
   void AddBlank();
   void AddLines(const std::vector<Line>& lines);
   void EndParagraph();
+  bool TakeFootnote(const Run& run);
+  void MarkFootnotes(Run& run);
+  int NoteFor(const std::string& href, const Run& text);
   void EndHeading();
   void EndCode();
   void EndHtml();
+
+  // Notes
+  void EndSection();
 
   // Tables
   void EnterTableBlock(MD_BLOCKTYPE type, void* detail);
@@ -87,6 +102,9 @@ class MarkdownReader {
   int EnterSpan(MD_SPANTYPE type, void* detail);
   int LeaveSpan(MD_SPANTYPE type, void* detail);
   void TellImage(SourcePos pos);
+  void LeaveImage();
+  bool InParagraph() const;
+  bool InBadge() const;
   int HeadingOfFragment(const std::string& href) const;
   void EnterLink(const std::string& href);
   void LeaveLink();
@@ -100,8 +118,10 @@ class MarkdownReader {
                TextPlace place = TextPlace::Body);
 
   std::string_view text_;
-  bool headingTitle_;
-  const std::vector<std::string>* slugs_;
+  MarkdownReading how_;
+  const MarkdownPage* first_;
+  std::vector<Note> notes_;  // the section's, for its end
+  int noteCount_ = 0;
   std::vector<SourcePos> places_;
   SourcePos last_{1, 1};
   MarkdownPage page_;
@@ -123,7 +143,18 @@ class MarkdownReader {
   bool inTable_ = false;
 
   int em_ = 0, strong_ = 0, code_ = 0, images_ = 0;
-  bool imageWarning_ = false;
+  std::optional<SourcePos> imagePos_;  // the image's first character
+  bool imageDropped_ = false;          // the image being read is a badge
+  bool bodyText_ = false;              // a paragraph of text has been laid out
+  int badges_ = 0;
+  SourcePos badgePos_;
+  // The leaf being read: its images, whether one stands outside a link,
+  // whether it has text of its own, and where the notes stood at its start.
+  int leafImages_ = 0;
+  bool unlinkedImage_ = false, leafText_ = false;
+  std::vector<SourcePos> leafImagePos_;
+  size_t leafNotes_ = 0;
+  int leafNoteCount_ = 0;
   std::vector<OpenLink> links_;
   Run* labelRun_ = nullptr;
   size_t labelAt_ = 0;

@@ -5,8 +5,21 @@
 
 namespace {
 
+// An attribute's text with its entities read, as a browser reads an address.
 std::string AttributeText(const MD_ATTRIBUTE& a) {
-  return std::string(a.text, a.size);
+  std::string text;
+  for (unsigned k = 0; a.substr_offsets != nullptr && a.substr_offsets[k] < a.size; ++k) {
+    const std::string_view piece(a.text + a.substr_offsets[k],
+                                 a.substr_offsets[k + 1] - a.substr_offsets[k]);
+    const uint32_t cp = a.substr_types[k] == MD_TEXT_ENTITY     ? EntityChar(piece)
+                        : a.substr_types[k] == MD_TEXT_NULLCHAR ? 0xFFFD
+                                                                : 0;
+    if (cp != 0)
+      AppendUtf8(text, cp);
+    else
+      text += piece;
+  }
+  return text;
 }
 
 }  // namespace
@@ -38,7 +51,13 @@ int MarkdownReader::EnterSpan(MD_SPANTYPE type, void* detail) {
       EnterLink(AttributeText(static_cast<MD_SPAN_A_DETAIL*>(detail)->href));
       break;
     case MD_SPAN_IMG:
-      if (images_++ == 0) imageWarning_ = true;
+      Target();  // the leaf its count belongs to
+      if (images_++ == 0) {
+        imagePos_.reset();
+        imageDropped_ = false;
+        unlinkedImage_ = unlinkedImage_ || links_.empty();
+        ++leafImages_;
+      }
       break;
     default:
       break;
@@ -61,8 +80,7 @@ int MarkdownReader::LeaveSpan(MD_SPANTYPE type, void*) {
       LeaveLink();
       break;
     case MD_SPAN_IMG:
-      --images_;
-      TellImage(last_);
+      if (--images_ == 0) LeaveImage();
       break;
     default:
       break;
@@ -71,18 +89,37 @@ int MarkdownReader::LeaveSpan(MD_SPANTYPE type, void*) {
 }
 
 void MarkdownReader::TellImage(SourcePos pos) {
-  if (!imageWarning_) return;
-  imageWarning_ = false;
   Warn(pos, "an image cannot be shown; its alt text stands in its place");
 }
 
+// A paragraph's images are told once it is known to be more than badges.
+void MarkdownReader::LeaveImage() {
+  const SourcePos pos = imagePos_.value_or(last_);
+  if (imageDropped_) {
+    if (badges_++ == 0) badgePos_ = pos;
+  } else if (InParagraph())
+    leafImagePos_.push_back(pos);
+  else
+    TellImage(pos);
+}
+
+bool MarkdownReader::InParagraph() const {
+  return (leaf_ == Leaf::Paragraph || leaf_ == Leaf::LooseText) && !inTable_;
+}
+
+// A status badge: an image inside a link in a heading, or anywhere before
+// the text's first paragraph. It says nothing a reader of the text needs.
+bool MarkdownReader::InBadge() const {
+  return images_ > 0 && !links_.empty() && (leaf_ == Leaf::Heading || !bodyText_) && !inTable_;
+}
+
 int MarkdownReader::HeadingOfFragment(const std::string& href) const {
-  if (slugs_ == nullptr || href.size() < 2 || href[0] != '#') return -1;
+  if (first_ == nullptr || href.size() < 2 || href[0] != '#') return -1;
   std::string fragment = PercentDecoded(href.substr(1));
   for (char& c : fragment)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  for (size_t h = 0; h < slugs_->size(); ++h)
-    if ((*slugs_)[h] == fragment) return static_cast<int>(h);
+  for (size_t h = 0; h < first_->Headings.size(); ++h)
+    if (first_->Headings[h].Slug == fragment) return static_cast<int>(h);
   return -1;
 }
 
@@ -109,14 +146,24 @@ void MarkdownReader::LeaveLink() {
   links_.pop_back();
   if (link.Link >= 0) return;
   const std::string& href = link.Href;
-  if (slugs_ != nullptr && href.size() > 1 && href[0] == '#')
+  if (first_ != nullptr && href.size() > 1 && href[0] == '#')
     Warn(link.Pos,
          "no heading has the slug \"" + href.substr(1) + "\"; the link shows its text and address");
-  if (href.empty() || href == link.Text || href == "mailto:" + link.Text) return;
+  // A badge's link goes with it; an address shown as the text needs no note.
+  if (link.Text.empty() || href.empty() || href == link.Text || href == "mailto:" + link.Text)
+    return;
+  // The title row has no room for a note's number.
+  if (first_ == nullptr || isTitle_ || how_.Links == LinkAddresses::None) return;
   Run& run = Target();
   const SourcePos pos = last_;
-  run.push_back({AtomKind::Space, ' ', Styles(), pos, -1});
-  AddText(run, "(" + href + ")", pos);
+  if (how_.Links == LinkAddresses::Inline) {
+    run.push_back({AtomKind::Space, ' ', Styles(), pos, -1});
+    AddText(run, "(" + href + ")", pos);
+    return;
+  }
+  Run address;
+  AddText(address, href, pos);
+  AddText(run, "[" + std::to_string(NoteFor(href, address)) + "]", pos);
 }
 
 int MarkdownReader::Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size) {
@@ -134,6 +181,9 @@ int MarkdownReader::Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size) {
       break;
     case MD_TEXT_SOFTBR:
       Take(' ', pos);
+      // Footnotes written one to a line are told apart by their line ends.
+      if (Run& run = Target(); !run.empty() && run.back().Kind == AtomKind::Space)
+        run.back().CodePoint = '\n';
       break;
     case MD_TEXT_ENTITY: {
       const uint32_t cp = EntityChar(std::string_view(text, size));
@@ -178,7 +228,13 @@ void MarkdownReader::Take(uint32_t cp, SourcePos pos) {
     for (size_t k = labelAt_; k < labelAt_ + 2 && k < run.size(); ++k) run[k].Pos = pos;
     labelRun_ = nullptr;
   }
-  TellImage(pos);
+  if (images_ > 0 && !imagePos_) imagePos_ = pos;
+  if (InBadge()) {
+    imageDropped_ = true;
+    return;
+  }
+  const bool blank = cp == ' ' || cp == '\t' || cp == '\n';
+  if (images_ == 0 && !blank) leafText_ = true;
   if (!links_.empty()) {
     if (links_.back().Text.empty()) links_.back().Pos = pos;
     AppendUtf8(links_.back().Text, cp);
@@ -195,10 +251,15 @@ void MarkdownReader::Take(uint32_t cp, SourcePos pos) {
     // The title row shows glyphs that would be codes in the body.
     if (isTitle_) return;
   }
-  if (cp == ' ' || cp == '\t' || cp == '\n')
+  // The blanks of code are the code's: a line may break at the first of a
+  // run, the others hold.
+  const bool held = code_ > 0 && !run.empty() && run.back().CodePoint == ' ';
+  if (blank && !held)
     run.push_back({AtomKind::Space, ' ', Styles(), pos, -1});
+  else if (blank)
+    run.push_back({AtomKind::Char, ' ', Styles(), pos, -1});
   else
-    AddChar(run, cp, pos, Styles());
+    AddChar(run, cp, pos, Styles(), nullptr, code_ > 0 ? TextPlace::Code : TextPlace::Body);
 }
 
 void MarkdownReader::AddText(Run& run, const std::string& text, SourcePos pos) {

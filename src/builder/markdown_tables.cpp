@@ -137,6 +137,8 @@ void MarkdownReader::EnterTableBlock(MD_BLOCKTYPE type, void* detail) {
 
 void MarkdownReader::EndTable() {
   inTable_ = false;
+  for (auto& row : table_.Rows)
+    for (Run& cell : row) MarkFootnotes(cell);
   SourcePos pos = last_;
   for (auto row = table_.Rows.rbegin(); row != table_.Rows.rend(); ++row)
     for (auto cell = row->rbegin(); cell != row->rend(); ++cell)

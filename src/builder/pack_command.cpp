@@ -42,6 +42,9 @@ constexpr OptionEntry OptionTable[] = {
     {"", "--allow", "WHAT",
      "with --plain or Markdown: what the reader may print to:\n"
      "none (the default), printer, or file (printer or file)"},
+    {"", "--links", "HOW",
+     "with Markdown: where an address goes: end (a numbered note\n"
+     "at the end of its section, the default), inline, or none"},
     {"", "--stub", "FILE", "copy this viewer instead of the installed one"},
     {"", "--target", "T", "host (the default), dos or web: which installed viewer"},
     {"-q", "--quiet", "", "no summary line"},
@@ -101,6 +104,7 @@ struct Options {
   bool Wrap = false;
   std::optional<std::string> Title;
   std::optional<uint8_t> Flag;
+  std::optional<LinkAddresses> Links;
   std::string Stub;
   std::string Target = "host";
   std::optional<std::string> Output;
@@ -118,6 +122,13 @@ constexpr std::string_view StandardInput = "-";
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+LinkAddresses LinksOf(const std::string& word) {
+  if (word == "end") return LinkAddresses::End;
+  if (word == "inline") return LinkAddresses::Inline;
+  if (word == "none") return LinkAddresses::None;
+  throw UsageError{"--links takes end, inline or none, not \"" + word + "\""};
 }
 
 uint8_t FlagOf(const std::string& word) {
@@ -180,6 +191,8 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
       o.Title = value;
     } else if (option->Long == "--allow") {
       o.Flag = FlagOf(value);
+    } else if (option->Long == "--links") {
+      o.Links = LinksOf(value);
     } else if (option->Long == "--stub") {
       o.Stub = value;
     } else if (option->Long == "--target") {
@@ -198,6 +211,7 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
     throw UsageError{
         "--title, --allow and --wrap go with --plain, --title and --allow with Markdown too; "
         "a source sets its title with {title}"};
+  if (o.Links && !o.Markdown) throw UsageError{"--links goes with Markdown"};
   const bool needsOne = o.Action != Mode::Run;
   if (o.Operands.empty() || (needsOne && o.Operands.size() > 1))
     throw UsageError{o.Action == Mode::Extract ? "give one PROGRAM" : "give one SOURCE"};
@@ -238,7 +252,8 @@ class Packer {
                                                             : "standard input");
     const CompiledDocument doc =
         o_.Plain      ? CompilePlain(text, {title, o_.Flag.value_or('#'), o_.Wrap})
-        : o_.Markdown ? CompileMarkdown(text, {o_.Title, o_.Flag.value_or('#'), title})
+        : o_.Markdown ? CompileMarkdown(text, {o_.Title, o_.Flag.value_or('#'), title,
+                                               o_.Links.value_or(LinkAddresses::End)})
                       : CompileMarkup(text);
     PrintDiagnostics(err_, source, doc.Messages);
     if (doc.HasErrors()) return PackDocumentErrors;

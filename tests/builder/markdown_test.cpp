@@ -50,10 +50,31 @@ const Case Cases[] = {
     {"contents menu leads to every section", "# T\n\n## A\n\n### B\n\n## C\n",
      "#  T\r" + ContentsHead + Link('1', 7) + " A\r  " + Link('2', 9) + " B\r" + Link('3', 11) +
          " C\r\r" + Bo + "A" + Bf + "\r\r" + Bo + "B" + Bf + "\r\r" + Bo + "C" + Bf + "\r"},
-    {"links to headings are numbered, others keep their address",
+    {"links to headings are numbered, others' addresses are notes at the section's end",
      "# T\n\nSee [the end](#end), [site](http://x.org) and <http://y.org>.\n\n## End\n",
-     "#  T\rSee " + Link('1', 3) + " the end, site (http://x.org) and http://y.org.\r\r" + Bo +
-         "End" + Bf + "\r"},
+     "#  T\rSee " + Link('1', 5) + " the end, site[1] and http://y.org.\r\r[1] http://x.org\r\r" +
+         Bo + "End" + Bf + "\r"},
+    {"notes are numbered through the text, an address used twice in a section once",
+     "# T\n\n[a](http://a.org) [b](http://a.org)\n\n## S\n\n- [c](http://c.org/?x=1&amp;y=2)\n",
+     "#  T\ra[1] b[1]\r\r[1] http://a.org\r\r" + Bo + "S" + Bf +
+         "\r\r\xFE c[2]\r\r[2] http://c.org/?x=1&y=2\r"},
+    {"a table cell carries the note's number",
+     "# T\n\n| a |\n|---|\n| [x](http://x.org) |\n",
+     "#  T\r\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF\r\xB3 " + Bo + "a" + Bf +
+         "    \xB3\r\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xB4\r\xB3 x[1] \xB3\r"
+         "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9\r\r[1] http://x.org\r"},
+    {"footnotes are notes of the section that refers to them",
+     "# T\n\nText[^1] more[^n].\n\n## B\n\nb\n\n[^1]: One note.\n[^n]: Two.\n",
+     "#  T\rText[1] more[2].\r\r[1] One note.\r[2] Two.\r\r" + Bo + "B" + Bf + "\r\rb\r"},
+    {"a long note hangs under its text",
+     "# T\n\nx[^a]\n\n[^a]: " + Repeat(20, "abc", " ") + "\n",
+     "#  T\rx[1]\r\r[1] " + Repeat(18, "abc", " ") + "\r    abc abc\r"},
+    {"blanks inside a code span are kept", "# T\n\nrun `s.clean('  =v2.1.5')` now\n",
+     "#  T\rrun " + Uo + "s.clean('  =v2.1.5')" + Uf + " now\r"},
+    {"badges above the text and in headings are left out, the title without them",
+     "# cssesc [![Build status](b.svg)](ci)\n\n[![Cov](c.svg)](cov)\n[![npm](n.svg)](npm)\n\n"
+     "![logo](l.png)\n\nText.\n\n![a chart](p.png) and [![x](x.svg)](y).\n",
+     "#  cssesc\rText.\r\ra chart and x[1].\r\r[1] y\r"},
     {"a link to the title heading goes to the top", "# The Top\n\ntext\n\n[up](#the-top)\n",
      "#  The Top\rtext\r\r" + Link('1', 1) + " up\r"},
     {"emphasis, strong emphasis, code and their nesting",
@@ -151,6 +172,24 @@ TEST(MarkdownLinks, DigitsDifferWithinAPageWhereverTheyCan) {
   }
 }
 
+TEST(MarkdownLinks, AddressesGoWhereTheAuthorAsks) {
+  const struct {
+    LinkAddresses Links;
+    std::string Text;
+  } cases[] = {
+      {LinkAddresses::End, "#  T\rsite[1], <http://y.org>\r\r[1] http://x.org\r"},
+      {LinkAddresses::Inline, "#  T\rsite (http://x.org), <http://y.org>\r"},
+      {LinkAddresses::None, "#  T\rsite, <http://y.org>\r"},
+  };
+  for (const auto& c : cases) {
+    MarkdownOptions options{std::nullopt, '#', "x.md"};
+    options.Links = c.Links;
+    const CompiledDocument doc =
+        CompileMarkdown("# T\n\n[site](http://x.org), &lt;<http://y.org>&gt;\n", options);
+    EXPECT_EQ(AsString(doc.Text.Bytes), c.Text);
+  }
+}
+
 TEST(MarkdownLinks, FirstNineEntriesAreTheMenuPicks) {
   std::string source = "# T\n\n";
   for (int i = 0; i < 12; ++i) source += "## S" + std::to_string(i) + "\n[back](#t)\n";
@@ -169,6 +208,16 @@ TEST(MarkdownMessages, NameTheMarkdownPlace) {
       {"image",
        "text ![alt](a.png)\n",
        {"1:8: warning: an image cannot be shown; its alt text stands in its place"}},
+      {"badges counted in one warning",
+       "[![a](a.svg)](x) [![b](b.svg)](y)\n\ntext\n",
+       {"1:4: warning: 2 badges are left out: images in links in a heading or above the text, "
+        "and paragraphs of images alone"}},
+      {"a stand-in in code is told apart from one in the text",
+       "`\xC2\xA9` \xC2\xA9\n\n```\n\xC2\xA9\n```\n",
+       {"1:2: warning: in code: U+00A9 (\xC2\xA9) has no code page 437 byte; written as (C) "
+        "here and after",
+        "1:5: warning: U+00A9 (\xC2\xA9) has no code page 437 byte; written as (C) here and "
+        "after"}},
       {"inline HTML",
        "a <b>b</b>\n",
        {"1:3: warning: raw HTML cannot be shown; only the text between its tags stays"}},

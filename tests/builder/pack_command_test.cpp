@@ -123,6 +123,9 @@ TEST_F(PackCommand, UsageErrorsAndUnreadableFiles) {
       {{"--help=all"}, "selfdoc-pack: --help takes no value"},
       {{"--extract", "-"}, "selfdoc-pack: --extract reads a program from a file"},
       {{"--plain", "--allow", "all", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --allow takes"},
+      {{"--links", "end", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --links goes with Markdown"},
+      {{"--markdown", "--links", "all", "@good.sdoc", "-o", "@x"},
+       "selfdoc-pack: --links takes end, inline or none"},
       {{"--target", "amiga", "@good.sdoc", "-o", "@x"},
        "selfdoc-pack: --target takes host, dos or web"},
       {{"--check", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: -o has no use with --check"},
@@ -195,11 +198,14 @@ TEST_F(PackCommand, KnowsMarkdownByItsNameOrTheOption) {
   ASSERT_EQ(Run({"-q", "--title", "Mine", "@notes.md", "-o", "@x"}), 0) << err_;
   EXPECT_EQ(PackedText("x"), "#  Mine\r\x03\x06Notes\x04\x05\r\r\x10hi\x11\r");
   // Messages name the Markdown file; its plain text is markup no longer.
-  folder_.Write("bad.md", "# T\n\n![logo](l.png)\n");
+  folder_.Write("bad.md", "# T\n\nSee ![logo](l.png)\n");
   EXPECT_EQ(Run({"--check", "@bad.md"}), 0);
   EXPECT_EQ(err_,
             folder_.File("bad.md") +
-                ":3:3: warning: an image cannot be shown; its alt text stands in its place\n");
+                ":3:7: warning: an image cannot be shown; its alt text stands in its place\n");
+  folder_.Write("links.md", "[a](http://x.org)\n");
+  ASSERT_EQ(Run({"-q", "--links", "inline", "@links.md", "-o", "@x"}), 0) << err_;
+  EXPECT_EQ(PackedText("x"), "#  links.md\ra (http://x.org)\r");
   EXPECT_EQ(Run({"--plain", "--markdown", "@notes.md", "-o", "@y"}), 2);
   EXPECT_NE(err_.find("--plain and --markdown exclude each other"), std::string::npos) << err_;
   ASSERT_EQ(Run({"-q", "--plain", "@notes.md", "-o", "@y"}), 0) << err_;
