@@ -15,6 +15,10 @@
 // Code is a body's too, but a stand-in there changes what the code says.
 enum class TextPlace { Title, Body, Code };
 
+// Opens a row that goes on with a line too wide for the screen, and ends
+// one cut off at its right edge: "»", byte AF.
+constexpr uint32_t ContinuationMark = 0x00BB;
+
 struct ByteOrProblem {
   int Byte = -1;  // -1 when Problem says why there is none
   std::string Problem;

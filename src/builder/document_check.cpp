@@ -47,7 +47,7 @@ DocumentFacts FactsOf(const std::vector<uint8_t>& text) {
 }
 
 void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& out,
-                   const char* wideAdvice, const std::vector<int>& toldWide) {
+                   const char* wideAdvice) {
   const std::vector<uint8_t>& bytes = text.Bytes;
   if (bytes.empty()) {
     out.push_back(
@@ -82,8 +82,7 @@ void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& ou
   int lineEnds = 0;
   while (i < bytes.size()) {
     const int width = LineWidth(bytes, i, true, limit, over);
-    if (width > limit &&
-        std::find(toldWide.begin(), toldWide.end(), origin(over).Line) == toldWide.end())
+    if (width > limit)
       out.push_back({origin(over), Severity::Warning,
                      "the line is " + std::to_string(width) + " columns wide and " +
                          std::to_string(limit) + " fit beside the margin; the rest is cut off" +

@@ -28,7 +28,6 @@ struct DocumentFacts {
 
 DocumentFacts FactsOf(const std::vector<uint8_t>& text);
 
-// `wideAdvice`, when given, is added to the warning about a line too wide;
-// lines of the source in `toldWide` get no such warning.
+// `wideAdvice`, when given, is added to the warning about a line too wide.
 void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& diagnostics,
-                   const char* wideAdvice = nullptr, const std::vector<int>& toldWide = {});
+                   const char* wideAdvice = nullptr);

@@ -232,7 +232,6 @@ CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions&
   MarkdownPage page = ReadMarkdown(source, {!options.Title, options.Links});
 
   std::vector<Line> lines = ContentsLines(page);
-  const size_t bodyAt = lines.size();
   lines.insert(lines.end(), page.Lines.begin(), page.Lines.end());
   if (lines.empty()) lines.emplace_back();
   // A link to the heading that became the title goes to the top.
@@ -251,16 +250,9 @@ CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions&
   out.Put("{margin " + std::to_string(MarkdownMargin) + "}", {1, 1});
   out.EndLine({1, 1});
   const std::vector<std::string> anchors = AnchorNames(page.Headings);
-  std::vector<int> toldWide;
-  for (size_t k = 0, told = 0; k < lines.size(); ++k) {
-    if (told < page.ToldWide.size() && page.ToldWide[told] + bodyAt == k) {
-      toldWide.push_back(out.LineNumber());
-      ++told;
-    }
-    WriteLine(out, lines[k], page, anchors);
-  }
+  for (const Line& line : lines) WriteLine(out, line, page, anchors);
 
-  CompiledDocument doc = CompileMarkup(out.Text(), toldWide);
+  CompiledDocument doc = CompileMarkup(out.Text());
   for (Diagnostic& d : doc.Messages) d.Pos = out.Back(d.Pos);
   for (SourcePos& p : doc.Text.Origins) p = out.Back(p);
   doc.Messages.insert(doc.Messages.end(), page.Messages.begin(), page.Messages.end());

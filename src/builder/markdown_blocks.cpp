@@ -258,7 +258,12 @@ void MarkdownReader::EndCode() {
     AddChar(line, a.CodePoint, a.Pos, 0, nullptr, TextPlace::Code);
   }
   if (lines.back().empty()) lines.pop_back();
-  AddLines(lines);
+  std::vector<Line> rows;
+  for (const Line& line : lines) {
+    const std::vector<Line> wrapped = WrapCode(line, Room(), CodeIndent);
+    rows.insert(rows.end(), wrapped.begin(), wrapped.end());
+  }
+  AddLines(rows);
   wantBlank_ = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "builder/char_bytes.h"
+
 namespace {
 
 Atom Blank(SourcePos pos, uint8_t styles = 0) {
@@ -86,6 +88,34 @@ std::vector<Line> WrapRun(const Run& run, int width) {
   }
   wrapper.Word(word);
   return wrapper.Finish();
+}
+
+std::vector<Line> WrapCode(const Line& line, int width, int indent) {
+  const size_t room = static_cast<size_t>(std::max(width - indent, 8));
+  const size_t lead = static_cast<size_t>(indent);
+  if (line.size() <= lead + room) return {line};
+  std::vector<Line> rows;
+  for (size_t at = lead; at < line.size();) {
+    size_t end = std::min(at + room, line.size());
+    if (end < line.size())
+      for (size_t k = end; k > at + room / 2; --k)
+        if (line[k - 1].CodePoint == ' ') {
+          end = k;
+          break;
+        }
+    Line row;
+    if (rows.empty()) {
+      row.assign(line.begin(), line.begin() + static_cast<long>(lead));
+    } else {
+      row.assign(lead, Atom{AtomKind::Char, ' ', 0, line[at].Pos, -1});
+      if (!row.empty()) row.front().CodePoint = ContinuationMark;
+    }
+    row.insert(row.end(), line.begin() + static_cast<long>(at),
+               line.begin() + static_cast<long>(end));
+    rows.push_back(std::move(row));
+    at = end;
+  }
+  return rows;
 }
 
 Line TextLine(const char* text, SourcePos pos) {

@@ -41,5 +41,10 @@ int WidthOf(const Line& line);
 // `run`; runs of spaces count as one, and a word wider than a line is cut.
 std::vector<Line> WrapRun(const Run& run, int width);
 
+// A line of code wider than `width` as rows that fit, broken after a blank
+// near the edge or else at it; each row that goes on opens with the
+// continuation mark in the code's indent of `indent` columns.
+std::vector<Line> WrapCode(const Line& line, int width, int indent);
+
 // `text` as a line of unstyled characters from one place.
 Line TextLine(const char* text, SourcePos pos);

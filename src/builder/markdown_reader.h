@@ -39,8 +39,7 @@ struct MarkdownPage {
   std::vector<Line> Lines;
   std::vector<MarkdownHeading> Headings;
   std::vector<MarkdownLink> Links;
-  int TitleHeading = -1;         // the heading that became the title, if one did
-  std::vector<size_t> ToldWide;  // lines too wide that a message covers already
+  int TitleHeading = -1;  // the heading that became the title, if one did
   Diagnostics Messages;
   // Footnotes' texts by label, and the labels something refers to.
   std::map<std::string, Run> Footnotes;

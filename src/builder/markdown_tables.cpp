@@ -144,14 +144,21 @@ void MarkdownReader::EndTable() {
     for (auto cell = row->rbegin(); cell != row->rend(); ++cell)
       if (!cell->empty()) pos = cell->front().Pos;
   StartBlock();
-  const std::vector<Line> drawn = DrawTable(table_, Room(), pos);
+  std::vector<Line> drawn = DrawTable(table_, Room(), pos);
   const int width = drawn.empty() ? 0 : WidthOf(drawn.front());
   if (width > Room()) {
     Warn(pos, "the table is " + std::to_string(width) + " columns wide and " +
                   std::to_string(Room()) +
                   " fit beside the margin; narrower columns would split its words, so it is "
-                  "cut off at the right edge");
-    for (size_t k = 0; k < drawn.size(); ++k) page_.ToldWide.push_back(page_.Lines.size() + k);
+                  "cut off at the right edge, where \u00BB marks the cut");
+    // The reader sees that the rows go on past the screen.
+    for (Line& line : drawn) {
+      size_t keep = 0;
+      for (int used = 0; keep < line.size() && used + WidthOf(line[keep]) < Room(); ++keep)
+        used += WidthOf(line[keep]);
+      line.resize(keep);
+      line.push_back({AtomKind::Char, ContinuationMark, 0, pos, -1});
+    }
   }
   AddLines(drawn);
   wantBlank_ = true;

@@ -53,15 +53,13 @@ struct OpenStyle {
 
 class MarkupCompiler {
  public:
-  MarkupCompiler(std::string_view source, const std::vector<int>& toldWide) : toldWide_(toldWide) {
-    chars_ = DecodeSource(source, doc_.Messages);
-  }
+  explicit MarkupCompiler(std::string_view source) { chars_ = DecodeSource(source, doc_.Messages); }
 
   CompiledDocument Run() {
     while (at_ < chars_.size()) Step();
     if (lineBytes_ || lineAnchor_) ReportOpenStyles();
     ResolveLinks();
-    CheckDocument(doc_.Text, doc_.LeftMargin, doc_.Messages, nullptr, toldWide_);
+    CheckDocument(doc_.Text, doc_.LeftMargin, doc_.Messages);
     return std::move(doc_);
   }
 
@@ -384,11 +382,10 @@ class MarkupCompiler {
   std::map<std::string, Anchor> anchors_;
   std::vector<PendingLink> links_;
   SourcePos marginAt_, coloursAt_;
-  const std::vector<int>& toldWide_;
 };
 
 }  // namespace
 
-CompiledDocument CompileMarkup(std::string_view source, const std::vector<int>& toldWide) {
-  return MarkupCompiler(source, toldWide).Run();
+CompiledDocument CompileMarkup(std::string_view source) {
+  return MarkupCompiler(source).Run();
 }

@@ -9,6 +9,4 @@
 
 #include "builder/compiled_document.h"
 
-// `toldWide`: lines of the source too wide that the caller has told the
-// author of already.
-CompiledDocument CompileMarkup(std::string_view source, const std::vector<int>& toldWide = {});
+CompiledDocument CompileMarkup(std::string_view source);

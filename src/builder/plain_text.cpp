@@ -1,9 +1,11 @@
 #include "builder/plain_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "builder/char_bytes.h"
 #include "builder/source_text.h"
+#include "document/code_page.h"
 #include "document/document_block.h"
 
 namespace {
@@ -102,10 +104,12 @@ size_t HangingIndent(const Row& row, size_t width) {
 }
 
 // A line wider than the screen as rows that fit, broken after the last
-// blank that fits; a word wider than a row is broken at the edge.
+// blank that fits; a word wider than a row is broken at the edge. Each row
+// that goes on opens with the continuation mark, so the reader can tell it
+// from a line of its own.
 std::vector<Row> WrapRow(const Row& line, size_t width) {
   if (line.size() <= width) return {line};
-  const size_t indent = HangingIndent(line, width);
+  const size_t indent = std::max<size_t>(HangingIndent(line, width), 2);
   std::vector<Row> rows;
   size_t at = 0;
   while (at < line.size() && IsBlank(line[at])) ++at;
@@ -129,6 +133,7 @@ std::vector<Row> WrapRow(const Row& line, size_t width) {
       row.assign(line.begin() + static_cast<long>(start), line.begin() + static_cast<long>(at));
     else
       row.assign(indent, Cell{' ', 0, line[at].Pos});
+    if (!rows.empty()) row.front().Byte = static_cast<uint8_t>(ByteOfGlyph(ContinuationMark));
     row.insert(row.end(), line.begin() + static_cast<long>(at),
                line.begin() + static_cast<long>(end));
     rows.push_back(std::move(row));

@@ -58,16 +58,14 @@ const Case Cases[] = {
      "# T\n\n[a](http://a.org) [b](http://a.org)\n\n## S\n\n- [c](http://c.org/?x=1&amp;y=2)\n",
      "#  T\ra[1] b[1]\r\r[1] http://a.org\r\r" + Bo + "S" + Bf +
          "\r\r\xFE c[2]\r\r[2] http://c.org/?x=1&y=2\r"},
-    {"a table cell carries the note's number",
-     "# T\n\n| a |\n|---|\n| [x](http://x.org) |\n",
+    {"a table cell carries the note's number", "# T\n\n| a |\n|---|\n| [x](http://x.org) |\n",
      "#  T\r\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF\r\xB3 " + Bo + "a" + Bf +
          "    \xB3\r\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xB4\r\xB3 x[1] \xB3\r"
          "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9\r\r[1] http://x.org\r"},
     {"footnotes are notes of the section that refers to them",
      "# T\n\nText[^1] more[^n].\n\n## B\n\nb\n\n[^1]: One note.\n[^n]: Two.\n",
      "#  T\rText[1] more[2].\r\r[1] One note.\r[2] Two.\r\r" + Bo + "B" + Bf + "\r\rb\r"},
-    {"a long note hangs under its text",
-     "# T\n\nx[^a]\n\n[^a]: " + Repeat(20, "abc", " ") + "\n",
+    {"a long note hangs under its text", "# T\n\nx[^a]\n\n[^a]: " + Repeat(20, "abc", " ") + "\n",
      "#  T\rx[1]\r\r[1] " + Repeat(18, "abc", " ") + "\r    abc abc\r"},
     {"blanks inside a code span are kept", "# T\n\nrun `s.clean('  =v2.1.5')` now\n",
      "#  T\rrun " + Uo + "s.clean('  =v2.1.5')" + Uf + " now\r"},
@@ -97,6 +95,10 @@ const Case Cases[] = {
      "#  T\r" + Repeat(45, "\xB3 ") + "\xC4\r"},
     {"code block verbatim, tabs to the next stop", "# T\n\n```\nx\tend {b} *no*\n    deep\n```\n",
      "#  T\r  x       end {b} *no*\r      deep\r"},
+    {"code lines too wide go on in rows that open with the mark",
+     "# T\n\n```\n" + std::string(79, 'x') + "\n" + Repeat(20, "abc", " ") + "\n```\n",
+     "#  T\r  " + std::string(76, 'x') + "\r\xAF xxx\r  " + Repeat(19, "abc", " ") +
+         "\r\xAF abc\r"},
     {"hard line break", "# T\n\na\\\nb\n", "#  T\ra\rb\r"},
     {"table with the box characters and its alignments",
      "# T\n\n| A | B |\n|:--|--:|\n| x | yy |\n",
@@ -232,10 +234,6 @@ TEST(MarkdownMessages, NameTheMarkdownPlace) {
        "# T\n\nsee [x](#nowhere)\n",
        {"3:6: warning: no heading has the slug \"nowhere\"; the link shows its text and "
         "address"}},
-      {"code line too wide",
-       "# T\n\n```\n" + std::string(79, 'x') + "\n```\n",
-       {"4:77: warning: the line is 81 columns wide and 78 fit beside the margin; the rest is "
-        "cut off"}},
       {"text too long for the block",
        big,
        {"279:60: error: the document is 10084 bytes long; it may hold 10000"}},
@@ -287,7 +285,7 @@ TEST(MarkdownTables, ColumnsFitTheRoom) {
 
 // Too many columns for the room even at the width of their words: the words
 // stay whole, the table runs past the edge, and one warning says so.
-TEST(MarkdownTables, TooWideForTheirWordsAreCutOffOnce) {
+TEST(MarkdownTables, TooWideForTheirWordsAreCutOffOnceWithAMark) {
   const std::string source = "# T\n\n|" + Repeat(20, " a |") + "\n|" + Repeat(20, "---|") + "\n|" +
                              Repeat(20, " 10 |") + "\n";
   const CompiledDocument doc = CompileMarkdown(source, {std::nullopt, '#', "x.md"});
@@ -295,9 +293,9 @@ TEST(MarkdownTables, TooWideForTheirWordsAreCutOffOnce) {
       MessageLines(doc.Messages),
       std::vector<std::string>{"3:3: warning: the table is 101 columns wide and 78 fit beside "
                                "the margin; narrower columns would split its words, so it "
-                               "is cut off at the right edge"});
+                               "is cut off at the right edge, where \u00BB marks the cut"});
   const std::string text(doc.Text.Bytes.begin(), doc.Text.Bytes.end());
-  EXPECT_NE(text.find("\r\xB3" + Repeat(20, " 10 \xB3") + "\r"), std::string::npos);
+  EXPECT_NE(text.find("\r\xB3" + Repeat(15, " 10 \xB3") + " \xAF\r"), std::string::npos);
 }
 
 // A packed Markdown text in the viewer: the contents menu, its picks and a

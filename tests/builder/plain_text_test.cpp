@@ -61,25 +61,25 @@ const Case Cases[] = {
      "#T\r\x06"
      "ab\x05\r\x06"
      "c\x05\r"},
-    // Wrapping
+    // Wrapping: each row that goes on opens with the continuation mark
     {"a fitting line is kept", W + std::string(10, 'x') + "\n", "T", '#',
      "#T\r" + W + std::string(10, 'x') + "\r", true},
     {"broken at the last blank that fits", W + " alpha beta gamma\n", "T", '#',
-     "#T\r" + W + " alpha\rbeta gamma\r", true},
-    {"a word that ends at the edge", W + " 123456789 x\n", "T", '#', "#T\r" + W + " 123456789\rx\r",
-     true},
+     "#T\r" + W + " alpha\r\xAF beta gamma\r", true},
+    {"a word that ends at the edge", W + " 123456789 x\n", "T", '#',
+     "#T\r" + W + " 123456789\r\xAF x\r", true},
     {"the rest keeps the indent", "    " + W.substr(4) + " alpha beta gamma\n", "T", '#',
-     "#T\r    " + W.substr(4) + " alpha\r    beta gamma\r", true},
+     "#T\r    " + W.substr(4) + " alpha\r\xAF   beta gamma\r", true},
     {"the rest lines up after a bullet", "  * " + W.substr(4) + " alpha beta gamma\n", "T", '#',
-     "#T\r  * " + W.substr(4) + " alpha\r    beta gamma\r", true},
+     "#T\r  * " + W.substr(4) + " alpha\r\xAF   beta gamma\r", true},
     {"the rest lines up after a number", "12. " + W.substr(4) + " alpha beta gamma\n", "T", '#',
-     "#T\r12. " + W.substr(4) + " alpha\r    beta gamma\r", true},
+     "#T\r12. " + W.substr(4) + " alpha\r\xAF   beta gamma\r", true},
     {"a tab's columns count", "\t" + W.substr(8) + " alpha beta gamma\n", "T", '#',
-     "#T\r        " + W.substr(8) + " alpha\r        beta gamma\r", true},
+     "#T\r        " + W.substr(8) + " alpha\r\xAF       beta gamma\r", true},
     {"a word wider than the screen", std::string(85, 'x') + "\n", "T", '#',
-     "#T\r" + std::string(80, 'x') + "\r" + std::string(5, 'x') + "\r", true},
+     "#T\r" + std::string(80, 'x') + "\r\xAF " + std::string(5, 'x') + "\r", true},
     {"emphasis closes and opens again", W + " " + Bold("alpha beta") + " gamma\n", "T", '#',
-     "#T\r" + W + " \x06" + "alpha\x05\r\x06" + "beta\x05 gamma\r", true},
+     "#T\r" + W + " \x06" + "alpha\x05\r\xAF \x06" + "beta\x05 gamma\r", true},
     {"blanks only", std::string(90, ' ') + "\nx\n", "T", '#', "#T\r\rx\r", true},
 };
 
