@@ -7,10 +7,11 @@
 # hardened and stripped binaries, the viewer against the shared libraries,
 # and that lintian --pedantic finds neither error nor warning.
 # Exits 77 (skipped) where dpkg-buildpackage or debhelper is missing.
-# Usage: debian_package_test.sh SOURCE_DIR VERSION GUIDE [dos] [web]
+# Usage: debian_package_test.sh SOURCE_DIR VERSION GUIDE JOBS [dos] [web]
+#   JOBS: the build's jobs at most (the cores ctest gives the test).
 set -euo pipefail
-source=${1:?} version=${2:?} guide=${3:?}
-shift 3
+source=${1:?} version=${2:?} guide=${3:?} jobs=${4:?}
+shift 4
 if ! command -v dpkg-buildpackage >/dev/null || ! command -v dh >/dev/null; then
   echo "no dpkg-buildpackage or debhelper: skipped"
   exit 77
@@ -39,8 +40,10 @@ homepage="https://selfdoc.invalid/"
 # The source package too, first, while the tree is clean: lintian checks it.
 (cd "$tree" && dpkg-buildpackage -us -uc -S) >"$out/source.log" 2>&1 ||
   { tail -40 "$out/source.log" >&2; fail "dpkg-buildpackage -S failed"; }
+# Below the other tests in priority: it shares the machine with them.
+jobs=$((jobs < $(nproc) ? jobs : $(nproc)))
 (cd "$tree" && SELFDOC_MAINTAINER=$maintainer SELFDOC_HOMEPAGE=$homepage \
-  dpkg-buildpackage -us -uc -b -J"$(nproc)") >"$out/build.log" 2>&1 ||
+  nice -n 10 dpkg-buildpackage -us -uc -b -J"$jobs") >"$out/build.log" 2>&1 ||
   { tail -40 "$out/build.log" >&2; fail "dpkg-buildpackage failed"; }
 arch=$(dpkg --print-architecture)
 deb=$out/selfdoc_${version}_$arch.deb
