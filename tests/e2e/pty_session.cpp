@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -57,6 +58,8 @@ PtySession::PtySession() {
   modes.c_oflag |= OPOST | ONLCR;
   tcsetattr(slave_, TCSANOW, &modes);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  struct stat terminal;
+  if (fstat(slave_, &terminal) == 0) terminal_ = terminal.st_rdev;
 
   vterm_ = vterm_new(Rows, Columns);
   vterm_set_utf8(vterm_, 1);
@@ -265,55 +268,30 @@ bool PtySession::ReadOutput(int timeoutMs) {
 }
 
 bool PtySession::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-  const timespec start = Now();
-  while (!done()) {
-    const long left = timeoutMs - MillisecondsSince(start);
-    if (left <= 0) return false;
-    ReadOutput(static_cast<int>(left < 50 ? left : 50));
-  }
-  return true;
+  // What the screen shows changes only with output, which ends the step.
+  return WaitFor(done, timeoutMs, 50);
 }
 
 void PtySession::Pump(int milliseconds) {
   WaitUntil([] { return false; }, milliseconds);
 }
 
-PtySession::ByteCounts PtySession::Counts() const {
-  std::ifstream io("/proc/" + std::to_string(Child()) + "/io");
-  ByteCounts counts;
-  std::string name;
-  uint64_t count = 0;
-  while (io >> name >> count) {
-    if (name == "rchar:") counts.Read = count;
-    if (name == "wchar:") counts.Written = count;
+bool PtySession::WaitFor(const std::function<bool()>& done, int timeoutMs, int stepMs) {
+  const timespec start = Now();
+  while (!done()) {
+    const long left = timeoutMs - MillisecondsSince(start);
+    if (left <= 0) return false;
+    ReadOutput(static_cast<int>(left < stepMs ? left : stepMs));
   }
-  return counts;
+  return true;
 }
 
-bool PtySession::Idle() {
-  const std::string proc = "/proc/" + std::to_string(Child());
-  std::ifstream statFile(proc + "/stat");
-  std::string stat;
-  std::getline(statFile, stat);
-  // The state follows the parenthesised command name.
-  const size_t name = stat.rfind(')');
-  if (name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] != 'S') return false;
-  // Where it sleeps, where the kernel tells ("0" where it does not).
-  std::ifstream wchanFile(proc + "/wchan");
-  std::string wchan;
-  std::getline(wchanFile, wchan);
-  if (!wchan.empty() && wchan != "0" && wchan.find("poll") == std::string::npos) return false;
-  // The terminal passes bytes on a moment after they are written, in both
-  // directions, so the queues alone do not tell what has arrived: the
-  // program's own counts do.
-  const ByteCounts counts = Counts();
+bool PtySession::ReadEverything(const ByteCounts& counts) const {
+  // The terminal passes bytes on a moment after they are written, so its
+  // queue alone does not tell what has arrived: the program's count does.
   if (unread_ > 0 && counts.Read - readBefore_ < unread_) return false;
   int queued = 0;
-  if (ioctl(slave_, FIONREAD, &queued) != 0 || queued != 0) return false;
-  if (counts.Written - writtenBefore_ > output_.size() - receivedBefore_) return false;
-  unread_ = 0;
-  prodded_ = false;
-  return true;
+  return ioctl(slave_, FIONREAD, &queued) == 0 && queued == 0;
 }
 
 void PtySession::NoteProdded() {
@@ -323,15 +301,84 @@ void PtySession::NoteProdded() {
   receivedBefore_ = output_.size();
 }
 
+bool PtySession::ReceivedEverything(const ByteCounts& counts) const {
+  return counts.Written - writtenBefore_ <= output_.size() - receivedBefore_;
+}
+
+bool PtySession::RestsWith(const std::function<bool(const ByteCounts&)>& counts,
+                           const std::function<bool(const ProcessSleep&)>& resting) const {
+  // Counts read before the sleep is seen and again after: a program seen
+  // asleep between two equal counts that already held everything slept
+  // after it had it all, not in the wait before it woke to read it.
+  const ByteCounts before = Counts();
+  if (!counts(before) || !resting(SleepOf(Child(), terminal_))) return false;
+  return Counts() == before;
+}
+
+namespace {
+
+// The idle check looks at the program's state, which changes without
+// output: it looks often.
+constexpr int StateStepMs = 2;
+
+bool WaitsOnTerminal(const ProcessSleep& sleep, int shortestMs) {
+  return sleep.Waits == ProcessSleep::On::Terminal &&
+         (sleep.DeadlineMs < 0 || sleep.DeadlineMs >= shortestMs);
+}
+
+}  // namespace
+
+bool PtySession::WaitForRest(const std::function<bool()>& rests, int timeoutMs) {
+  bool ended = false;
+  const bool done = WaitFor(
+      [&] {
+        const char state = StateOf(Child());
+        ended = state == 0 || state == 'Z';
+        return ended || rests();
+      },
+      timeoutMs, StateStepMs);
+  return done && !ended;
+}
+
 bool PtySession::WaitUntilIdle(int timeoutMs) {
-  return WaitUntil([this] { return Idle(); }, timeoutMs);
+  return WaitForRest(
+      [this] {
+        if (!RestsWith(
+                [this](const ByteCounts& c) { return ReadEverything(c) && ReceivedEverything(c); },
+                [](const ProcessSleep& s) { return WaitsOnTerminal(s, KeyWaitMs); }))
+          return false;
+        unread_ = 0;
+        prodded_ = false;
+        return true;
+      },
+      timeoutMs);
+}
+
+bool PtySession::WaitUntilReading(int timeoutMs, int shortestMs) {
+  return WaitForRest(
+      [this, shortestMs] {
+        if (!RestsWith([this](const ByteCounts& c) { return ReadEverything(c); },
+                       [=](const ProcessSleep& s) { return WaitsOnTerminal(s, shortestMs); }))
+          return false;
+        unread_ = 0;
+        return true;
+      },
+      timeoutMs);
+}
+
+bool PtySession::WaitUntilStalled(int timeoutMs) {
+  return WaitForRest(
+      [this] {
+        return RestsWith([](const ByteCounts&) { return true; },
+                         [](const ProcessSleep& s) { return s.Waits == ProcessSleep::On::Other; });
+      },
+      timeoutMs);
 }
 
 std::optional<int> PtySession::WaitForExit(int timeoutMs) {
-  int status = 0;
   const bool exited = WaitUntil(
       [&] {
-        if (!ended_ && waitpid(child_, &status, WNOHANG) == child_) ended_ = true;
+        if (!ended_ && waitpid(child_, &exitStatus_, WNOHANG) == child_) ended_ = true;
         return ended_;
       },
       timeoutMs);
@@ -339,7 +386,7 @@ std::optional<int> PtySession::WaitForExit(int timeoutMs) {
   // What it wrote last may still be on its way.
   while (ReadOutput(0)) {
   }
-  return status;
+  return exitStatus_;
 }
 
 void PtySession::PressKey(VTermKey key, VTermModifier modifiers) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/process_state.h"
+
 class PtySession {
  public:
   static constexpr int Columns = 80;
@@ -49,13 +51,27 @@ class PtySession {
   bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
   // Feeds output for this long, whatever comes.
   void Pump(int milliseconds);
+  // A wait on the terminal this long or longer is a wait for a key with
+  // nothing else to do: longer than any pause the program makes.
+  static constexpr int KeyWaitMs = 10000;
   // Feeds output until the program waits for a key with nothing left to
-  // do, by its own signs: it sleeps in its poll, it has read every byte
-  // sent to it, and everything it wrote is on the screen. Whether it came
-  // to that within the timeout. The program's first screen must show
-  // before (what it reads while it starts would count as read), and it
-  // writes nowhere but to the terminal.
+  // do, by its own signs: it has read every byte sent to it, everything it
+  // wrote is on the screen, and then it sleeps in a wait on its terminal of
+  // at least KeyWaitMs, its byte counts the same before and after. Whether
+  // it came to that within the timeout (false at once if it ends). The
+  // program's first screen must show before (what it reads while it starts
+  // would count as read), and it writes nowhere but to the terminal.
   bool WaitUntilIdle(int timeoutMs);
+  // The same for a program that may also have written elsewhere (to a
+  // printer), so what it wrote is not counted: it has read every byte sent
+  // and sleeps in a wait on its terminal of at least ShortestMs (a pause
+  // that takes keys as they come; not the moment given to the rest of a
+  // key's sequence).
+  bool WaitUntilReading(int timeoutMs, int shortestMs);
+  // Feeds output until the program sleeps waiting on something other than
+  // its terminal (a printer that takes nothing more), its counts the same
+  // before and after.
+  bool WaitUntilStalled(int timeoutMs);
   // The program's wait status once it has ended, or nothing at the timeout.
   std::optional<int> WaitForExit(int timeoutMs);
 
@@ -81,13 +97,20 @@ class PtySession {
 
  private:
   bool ReadOutput(int timeoutMs);
-  bool Idle();
-  // The bytes the program has read and written so far, by the kernel's
-  // count.
-  struct ByteCounts {
-    uint64_t Read = 0, Written = 0;
-  };
-  ByteCounts Counts() const;
+  // Feeds output until Done holds, looking again at least every StepMs.
+  bool WaitFor(const std::function<bool()>& done, int timeoutMs, int stepMs);
+  // Until Rests holds; false at once when the program has ended.
+  bool WaitForRest(const std::function<bool()>& rests, int timeoutMs);
+  // Whether the program has read every byte sent to it.
+  bool ReadEverything(const ByteCounts& counts) const;
+  // Whether everything the program wrote since the first key or resize
+  // since it was last idle is on the screen.
+  bool ReceivedEverything(const ByteCounts& counts) const;
+  // Whether Counts hold before and after the program is seen in a sleep
+  // that Resting accepts, and they stay the same.
+  bool RestsWith(const std::function<bool(const ByteCounts&)>& counts,
+                 const std::function<bool(const ProcessSleep&)>& resting) const;
+  ByteCounts Counts() const { return CountsOf(Child()); }
   static void SendToProgram(const char* bytes, size_t length, void* session);
   static int NoteProperty(VTermProp property, VTermValue* value, void* session);
   static int NoteBell(void* session);
@@ -105,6 +128,8 @@ class PtySession {
   pid_t program_ = -1;  // when it runs as a job of child_
   int foregroundPipe_ = -1;
   bool ended_ = false;
+  int exitStatus_ = 0;
+  dev_t terminal_ = 0;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;

@@ -7,15 +7,15 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "builder/pack_command.h"
 #include "e2e/pty_session.h"
 
 namespace {
 
-constexpr int WaitMs = 10000;
-// The terminal has had everything once nothing more comes for this long.
-constexpr int QuietMs = 150;
+// Generous: a sanitizer build on a busy machine is slow.
+constexpr int WaitMs = 30000;
 // Each single line lands on a line of its own, short or long, blank or
 // not: what counts is the mean over several.
 constexpr int LinePresses = 10;
@@ -35,27 +35,34 @@ bool WriteText(const std::string& path, const std::string& text) {
   return static_cast<bool>(file);
 }
 
-// Bytes that the terminal receives from now on, once they stop coming.
-size_t BytesUntilQuiet(PtySession& terminal, size_t before) {
-  size_t seen;
-  do {
-    seen = terminal.Output().size();
-    terminal.Pump(QuietMs);
-  } while (terminal.Output().size() != seen);
-  return seen - before;
-}
-
 // The mean bytes for Key pressed Times, each press answered before the
-// next (both programs answer every one of these with something).
+// next: both programs sleep on the terminal once they have read the key
+// and written all they have to. Negative when one is not answered.
 double BytesFor(PtySession& terminal, const char* key, int times) {
   size_t total = 0;
   for (int i = 0; i < times; ++i) {
     const size_t before = terminal.Output().size();
     terminal.Send(key);
-    terminal.WaitUntil([&] { return terminal.Output().size() > before; }, WaitMs);
-    total += BytesUntilQuiet(terminal, before);
+    if (!terminal.WaitUntilIdle(WaitMs)) return -1;
+    total += terminal.Output().size() - before;
   }
   return static_cast<double>(total) / times;
+}
+
+}  // namespace
+
+namespace {
+
+// Packs Text into Packed.Program; false when it does not fit.
+bool Packs(const std::string& title, const std::string& text, const PackedText& packed) {
+  const std::string source = packed.Folder + "/source.txt";
+  std::ostringstream out, err;
+  const bool packs = WriteText(source, text) &&
+                     RunPackCommand({"-q", "--plain", "--title", title, "--allow", "file", "--stub",
+                                     SELFDOC_PROGRAM, source, "-o", packed.Program},
+                                    PackPlaces{}, out, err) == 0;
+  unlink(source.c_str());
+  return packs;
 }
 
 }  // namespace
@@ -66,26 +73,26 @@ bool PackPlain(const std::string& name, const std::string& title, std::string te
   if (mkdtemp(folder) == nullptr) return false;
   packed =
       PackedText{name, folder, std::string(folder) + "/text.txt", std::string(folder) + "/text"};
-  const std::string source = packed.Folder + "/source.txt";
-  for (;;) {
-    std::ostringstream out, err;
-    if (!WriteText(source, text)) break;
-    if (RunPackCommand({"-q", "--plain", "--title", title, "--allow", "file", "--stub",
-                        SELFDOC_PROGRAM, source, "-o", packed.Program},
-                       PackPlaces{}, out, err) == 0) {
-      unlink(source.c_str());
-      packed.Lines = 0;
-      for (char ch : text) packed.Lines += ch == '\n' ? 1 : 0;
-      return WriteText(packed.Text, text);
-    }
-    // Too long: one line less, until nothing is left.
-    const size_t end = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
-    if (end == std::string::npos || end == 0) break;
-    text.resize(end + 1);
+  // The longest run of whole lines that packs, found by halving: a text
+  // many times what a document holds would take a pack per line dropped.
+  std::vector<size_t> ends;
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    ends.push_back(at + 1);
+  size_t fits = 0, fails = ends.size() + 1;
+  if (!ends.empty() && Packs(title, text.substr(0, ends.back()), packed)) fits = ends.size();
+  while (fits != ends.size() && fails - fits > 1) {
+    const size_t lines = (fits + fails) / 2;
+    (Packs(title, text.substr(0, ends[lines - 1]), packed) ? fits : fails) = lines;
   }
-  unlink(source.c_str());
-  RemovePacked(packed);
-  return false;
+  if (fits == 0) {
+    RemovePacked(packed);
+    return false;
+  }
+  text.resize(ends[fits - 1]);
+  // The program of the last attempt is the one kept.
+  if (fits != ends.size() && !Packs(title, text, packed)) return false;
+  packed.Lines = static_cast<int>(fits);
+  return WriteText(packed.Text, text);
 }
 
 void RemovePacked(const PackedText& packed) {
@@ -148,11 +155,20 @@ bool Measure(Pager who, const PackedText& packed, bool measureIdle, Movements& f
     return false;
   }
   figures.StartMs = static_cast<double>(NowUs() - started) / 1000.0;
-  figures.FirstScreen = static_cast<double>(BytesUntilQuiet(terminal, 0));
+  const char* const name = who == Pager::Selfdoc ? "selfdoc" : "less";
+  if (!terminal.WaitUntilIdle(WaitMs)) {
+    fprintf(stderr, "%s on %s: never waits for a key\n", name, packed.Name.c_str());
+    return false;
+  }
+  figures.FirstScreen = static_cast<double>(terminal.Output().size());
   figures.Down = BytesFor(terminal, "\x1bOB", LinePresses);
   figures.Up = BytesFor(terminal, "\x1bOA", LinePresses);
   figures.PgDn = BytesFor(terminal, "\x1b[6~", PagePresses);
   figures.PgUp = BytesFor(terminal, "\x1b[5~", PagePresses);
+  if (figures.Down < 0 || figures.Up < 0 || figures.PgDn < 0 || figures.PgUp < 0) {
+    fprintf(stderr, "%s on %s: a key not answered\n", name, packed.Name.c_str());
+    return false;
+  }
   if (measureIdle) {
     const long before = terminal.CpuTicks();
     terminal.Pump(IdleMs);

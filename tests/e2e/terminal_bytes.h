@@ -42,5 +42,5 @@ struct Movements {
 
 // One run of Who on Packed: the first screen, ten Downs, ten Ups, three
 // PgDns, three PgUps; false, saying why on standard error, when it shows
-// nothing.
+// nothing or leaves a key unanswered.
 bool Measure(Pager who, const PackedText& packed, bool measureIdle, Movements& figures);
