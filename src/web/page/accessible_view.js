@@ -6,6 +6,7 @@
 // cell; assistive technology reads the reading view instead.
 const textLayer = document.getElementById('screen-text');
 const rowElements = [];
+textLayer.style.setProperty('--rows', Rows);
 for (let row = 1; row <= Rows; ++row) {
   const element = document.createElement('div');
   textLayer.appendChild(element);
@@ -27,16 +28,15 @@ function updateText() {
     if (rowElements[row - 1].textContent !== text) rowElements[row - 1].textContent = text;
   }
   // The page to print: the title and text rows, the last that showed any.
-  const page = rows.slice(0, Rows - 1).map((text) => text.trimEnd());
+  const page = rows.slice(0, LastTextRow).map((text) => text.trimEnd());
   if (page.some((text) => text)) screenPage = page;
   updateReading();
-  noteStatus(borrowedStatus());
 }
 
 // What borrows the status row, a prompt or a message: the cells from its
 // start that differ in colour from its last, which keeps the row's own.
 function borrowedStatus() {
-  const start = (Rows - 1) * Columns * 2, own = shown[ScreenBytes - 1];
+  const start = (StatusRow - 1) * Columns * 2, own = shown[ScreenBytes - 1];
   let text = '';
   for (let i = start; i < ScreenBytes && shown[i + 1] !== own; i += 2) text += textOfByte[shown[i]];
   return text.trim();
@@ -64,7 +64,6 @@ function titleText() {
 
 // ---- The reading view ----
 const reading = document.getElementById('reading');
-const FirstTextRow = 2, LastTextRow = Rows - 1;
 // Box drawing and block shades draw frames and rules; as text they are noise.
 const isDrawing = (ch) => ch >= '\u2500' && ch <= '\u259f';
 // A line that starts with one of these and a blank is a list item.
@@ -187,7 +186,7 @@ function textNodesOf(node) {
 // under it and a column of them to its left.
 function helpBoxOnScreen() {
   const shade = glyphs.indexOf(0x2593);
-  for (let row = Rows - 1; row > 1; --row) {
+  for (let row = LastTextRow; row > FirstTextRow; --row) {
     let from = 0, count = 0;
     for (let column = 1; column <= Columns; ++column) {
       if (shown[((row - 1) * Columns + column - 1) * 2] === shade) {
@@ -324,8 +323,8 @@ reading.addEventListener('click', (event) => {
 // The field that stands on the status row, from its cells: the prompt
 // before it, its text, and the caret's place in the text.
 function fieldOnScreen() {
-  const base = (Rows - 1) * Columns, attrAt = (column) => shown[(base + column - 1) * 2 + 1];
-  const caret = cursor.row === Rows ? cursor.column : Columns, attr = attrAt(caret);
+  const base = (StatusRow - 1) * Columns, attrAt = (column) => shown[(base + column - 1) * 2 + 1];
+  const caret = cursor.row === StatusRow ? cursor.column : Columns, attr = attrAt(caret);
   let first = caret, last = caret;
   while (first > 1 && attrAt(first - 1) === attr) --first;
   while (last < Columns && attrAt(last + 1) === attr) ++last;

@@ -132,7 +132,7 @@ function showPrintPause(output) {
   style.top = box.top + window.scrollY + 'px';
   style.width = box.width + 'px';
   // A sheet of the print's own shape.
-  const height = (box.height * (Rows - 1)) / Rows;
+  const height = (box.height * LastTextRow) / Rows;
   style.height = height + 'px';
   style.setProperty('--sheet-width', Math.min(box.width, (height * 190) / 250) + 'px');
   style.setProperty('--sheet-height', height + 'px');

@@ -30,15 +30,33 @@ function type(word) {
   if (wake) wake();
 }
 
-let firstFrameAsked = false;
+// What the program shows is drawn once a frame, and at once when it waits:
+// a burst of screens (the start, a print job) costs one picture.
+let drawAsked = false, firstDrawn = false;
+function askDraw() {
+  if (drawAsked) return;
+  drawAsked = true;
+  requestAnimationFrame(() => drawNow(true));
+}
+function drawNow(inFrame) {
+  if (!drawAsked) return;
+  drawAsked = false;
+  paintScreen();
+  updateText();
+  syncField();
+  if (firstDrawn) return;
+  // For the benchmark: the frame that first shows the document.
+  firstDrawn = true;
+  const mark = () => performance.mark('selfdoc-first-frame');
+  if (inFrame) mark();
+  else requestAnimationFrame(mark);
+}
+
 const nameOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
 
 const pageSide = {
   show(cells, column, row, cursorVisible, blink) {
     shown.set(cells);
-    // For the benchmark: the frame that first shows the document.
-    if (!firstFrameAsked) requestAnimationFrame(() => performance.mark('selfdoc-first-frame'));
-    firstFrameAsked = true;
     if (!titled) {
       const title = titleText();
       if (title) document.title = titled = title;
@@ -47,10 +65,10 @@ const pageSide = {
     cursor.row = row;
     cursor.visible = cursorVisible !== 0;
     blinkEnabled = blink !== 0;
-    paintScreen();
     offerAnswers();
-    updateText();
-    syncField();
+    // Every message is heard, though a frame may show only the last.
+    noteStatus(borrowedStatus());
+    askDraw();
   },
   bell() {
     canvas.classList.add('bell');
@@ -61,6 +79,7 @@ const pageSide = {
   },
   waitForKey(timeoutMs) {
     if (keys.length) return Promise.resolve();
+    drawNow(false);
     offerAnswers();
     for (const output of outputs.values()) if (output.printer) showPrintPause(output);
     speakWaiting();
@@ -135,8 +154,14 @@ async function start() {
   heard = [];
   waitingAnnounced = false;
   document.body.classList.remove('closed');
-  const wasm = await gunzip(bytesOf(embedded('selfdoc-program')));
-  module = program = await SelfdocModule({ wasmBinary: wasm, page: pageSide });
+  const compiled = await compiledProgram;
+  module = program = await SelfdocModule({
+    page: pageSide,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), cannotRun);
+      return {};
+    },
+  });
   const block = bytesOf(embedded('selfdoc-document'));
   if (block.length === module._SelfdocBlockSize()) module.HEAPU8.set(block, module._SelfdocBlock());
   // No button for a command the document gives no use to; the program
@@ -148,6 +173,7 @@ async function start() {
   }
   fitScreen();
   await module.ccall('SelfdocRun', 'number', [], [], { async: true });
+  drawNow(false);
   // A run that ended before it indexed the document refused its colours.
   refusedColours = module._SelfdocIndexed() === 0;
   running = false;

@@ -1,7 +1,8 @@
 // Assembles the viewer's web page from its parts: the page's template, style and packed scripts
 // (pack_scripts.js), the compiled program (gzip), the console font's glyphs and its notice, the
-// PC's facts (pc_facts) and an empty document block.
+// PC's facts (pc_facts) and its palette for the style, and an empty document block.
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "builder/web_page.h"
 #include "code_page_font.h"
+#include "console/pc_palette.h"
 #include "document/code_page.h"
 #include "document/document_block.h"
 #include "document/stored_values.h"
@@ -40,6 +42,17 @@ std::string GlyphTable() {
   return out.str();
 }
 
+// The PC's sixteen colours for the style, as --pc-0 .. --pc-15.
+std::string PaletteStyle() {
+  std::ostringstream out;
+  out << ":root {";
+  for (int i = 0; i < 16; ++i)
+    out << " --pc-" << i << ": #" << std::hex << std::setw(6) << std::setfill('0') << PcPalette[i]
+        << std::dec << ";";
+  out << " }\n";
+  return out.str();
+}
+
 void Fill(std::string& page, const std::string& mark, const std::string& text) {
   const std::string placeholder = "@" + mark + "@";
   const size_t at = page.find(placeholder);
@@ -58,7 +71,7 @@ int main(int argc, char** argv) {
   try {
     std::string page = ReadFile(argv[1]);
     static constexpr DocumentBlock block = MakeDeliveredBlock();
-    Fill(page, "STYLE", ReadFile(argv[2]));
+    Fill(page, "STYLE", PaletteStyle() + ReadFile(argv[2]));
     Fill(page, "GLYPHS", GlyphTable());
     Fill(page, "PC", ReadFile(argv[8]));
     // Whoever passes the page on passes on the viewer and the font, and
