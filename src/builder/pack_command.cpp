@@ -16,6 +16,7 @@
 #include "builder/preview.h"
 #include "builder/program_file.h"
 #include "builder/program_image.h"
+#include "builder/source_encoding.h"
 #include "builder/web_page.h"
 #include "document/document_block.h"
 
@@ -36,6 +37,9 @@ constexpr OptionEntry OptionTable[] = {
     {"", "--plain", "", "SOURCE is a text file to show as it is: no markup"},
     {"", "--markdown", "", "SOURCE is Markdown (so is any .md or .markdown file)"},
     {"", "--wrap", "", "with --plain: wrap long lines at word boundaries"},
+    {"", "--encoding", "NAME",
+     "SOURCE is in this encoding (any iconv knows), not UTF-8;\n"
+     "UTF-16 with its byte order mark is read without it"},
     {"", "--title", "TEXT",
      "with --plain or Markdown: the title line (default: Markdown's\n"
      "first level-1 heading, else the file name)"},
@@ -105,6 +109,7 @@ struct Options {
   std::optional<std::string> Title;
   std::optional<uint8_t> Flag;
   std::optional<LinkAddresses> Links;
+  std::optional<std::string> Encoding;
   std::string Stub;
   std::string Target = "host";
   std::optional<std::string> Output;
@@ -191,6 +196,11 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
       o.Title = value;
     } else if (option->Long == "--allow") {
       o.Flag = FlagOf(value);
+    } else if (option->Long == "--encoding") {
+      if (!IsKnownEncoding(value))
+        throw UsageError{"--encoding: iconv knows no encoding \"" + value +
+                         "\"; iconv --list names those it knows"};
+      o.Encoding = value;
     } else if (option->Long == "--links") {
       o.Links = LinksOf(value);
     } else if (option->Long == "--stub") {
@@ -219,7 +229,7 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
     throw UsageError{"say where the program goes: -o PROGRAM"};
   if ((o.Action == Mode::Check || o.Action == Mode::Run) && o.Output)
     throw UsageError{"-o has no use with --check or --run"};
-  if (o.Action == Mode::Extract && (o.Plain || o.Markdown || !o.Stub.empty()))
+  if (o.Action == Mode::Extract && (o.Plain || o.Markdown || !o.Stub.empty() || o.Encoding))
     throw UsageError{"--extract takes a built program and nothing else"};
   if (o.Action == Mode::Extract && o.Operands[0] == StandardInput)
     throw UsageError{"--extract reads a program from a file, not from standard input"};
@@ -245,7 +255,15 @@ class Packer {
     } else if (!ReadWholeFile(source, bytes, problem)) {
       return FileError("cannot read " + source, problem);
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    Diagnostics reading;
+    const std::string utf8 =
+        o_.Encoding ? Utf8OfEncoding(raw, *o_.Encoding, reading) : Utf8OfMarkedText(raw);
+    if (HasErrors(reading)) {
+      PrintDiagnostics(err_, source, reading);
+      return PackDocumentErrors;
+    }
+    const std::string_view text = utf8;
     // A piped text has no file name to be its title; the program's is next best.
     const std::string title = o_.Title.value_or(!piped      ? BaseName(source)
                                                 : o_.Output ? BaseName(*o_.Output)

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr uint32_t Backspace = 0x08;
+constexpr uint32_t Backspace = 0x08, FormFeed = 0x0C;
+constexpr uint8_t Rule = 0xC4;  // ─
 constexpr uint8_t Bold = 1, Underline = 2;
 
 // One screen column as the text lays it out: a document byte, the emphasis
@@ -191,15 +192,28 @@ CompiledDocument CompilePlain(std::string_view source, const PlainOptions& optio
   const size_t width = ScreenColumns - doc.LeftMargin;
   const std::vector<SourceChar> chars = DecodeSource(source, doc.Messages);
   std::vector<SourceChar> line;
+  bool broken = false;  // the line so far ended in a page break
   for (size_t i = 0; i < chars.size(); ++i) {
     const bool last = i + 1 == chars.size();
-    if (chars[i].CodePoint != '\n') line.push_back(chars[i]);
+    const uint32_t cp = chars[i].CodePoint;
+    // A form feed is a page break: a rule the reader sees, on a line of its own.
+    if (cp == FormFeed) {
+      if (!line.empty()) AddRow(doc.Text, CellsOf(ResolveOverstrikes(line), writer), chars[i].Pos);
+      AddRow(doc.Text, Row(width, Cell{Rule, 0, chars[i].Pos}), chars[i].Pos);
+      line.clear();
+      broken = true;
+      if (!last) continue;
+    }
+    if (cp != '\n' && cp != FormFeed) line.push_back(chars[i]);
     // A file whose last line has no line end still shows that line whole.
-    if (chars[i].CodePoint != '\n' && !last) continue;
-    const Row row = CellsOf(ResolveOverstrikes(line), writer);
-    for (const Row& part : options.Wrap ? WrapRow(row, width) : std::vector<Row>{row})
-      AddRow(doc.Text, part, chars[i].Pos);
+    if (cp != '\n' && !last) continue;
+    if (!(broken && line.empty())) {
+      const Row row = CellsOf(ResolveOverstrikes(line), writer);
+      for (const Row& part : options.Wrap ? WrapRow(row, width) : std::vector<Row>{row})
+        AddRow(doc.Text, part, chars[i].Pos);
+    }
     line.clear();
+    broken = false;
   }
   CheckDocument(doc.Text, doc.LeftMargin, doc.Messages,
                 options.Wrap ? nullptr : "--wrap wraps long lines");

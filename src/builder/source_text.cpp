@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "builder/source_encoding.h"
 #include "document/code_page.h"
 
 namespace {
@@ -33,22 +34,43 @@ long DecodeAt(std::string_view bytes, size_t i, int length) {
   return cp;
 }
 
+// One error for a text that is not UTF-8, at its first stray byte, with the
+// encoding it looks like and how to read it so.
+void NotUtf8(std::string_view bytes, size_t at, SourcePos pos, Diagnostics& diagnostics) {
+  size_t more = 0;
+  for (size_t i = at + 1; i < bytes.size();) {
+    const int length = SequenceLength(static_cast<uint8_t>(bytes[i]));
+    const bool stray = length == 0 || DecodeAt(bytes, i, length) < 0;
+    more += stray ? 1 : 0;
+    i += stray ? 1 : static_cast<size_t>(length);
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X", static_cast<uint8_t>(bytes[at]));
+  const char* likely = LikelyEncoding(bytes);
+  diagnostics.push_back(
+      {pos, Severity::Error,
+       std::string("byte ") + hex + " is not UTF-8 text" +
+           (more == 0   ? ""
+            : more == 1 ? ", nor is 1 byte after it"
+                        : ", nor are " + std::to_string(more) + " bytes after it") +
+           "; the text looks like " + likely + ": read it with --encoding " + likely});
+}
+
 }  // namespace
 
 std::vector<SourceChar> DecodeSource(std::string_view bytes, Diagnostics& diagnostics) {
   std::vector<SourceChar> chars;
   chars.reserve(bytes.size());
   SourcePos pos{1, 1};
+  bool refused = false;
   size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   while (i < bytes.size()) {
     const uint8_t lead = static_cast<uint8_t>(bytes[i]);
     const int length = SequenceLength(lead);
     const long cp = length == 0 ? -1 : DecodeAt(bytes, i, length);
     if (cp < 0) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", lead);
-      diagnostics.push_back(
-          {pos, Severity::Error, std::string("byte ") + hex + " is not UTF-8 text"});
+      if (!refused) NotUtf8(bytes, i, pos, diagnostics);
+      refused = true;
       ++i;
       ++pos.Column;
       continue;

@@ -84,10 +84,11 @@ const Case Cases[] = {
     {"not utf-8",
      "a\xff"
      "b\xc3\n",
-     {"1:2: error: byte FF is not UTF-8", "1:4: error: byte C3"}},
+     {"1:2: error: byte FF is not UTF-8 text, nor is 1 byte after it; the text looks like "
+      "ISO-8859-1: read it with --encoding ISO-8859-1"}},
     {"overlong utf-8",
      "\xc0\xaf\n",
-     {"1:1: error: byte C0 is not UTF-8", "1:2: error: byte AF is not UTF-8"}},
+     {"1:1: error: byte C0 is not UTF-8 text, nor is 1 byte after it"}},
     {"unclosed markup", "a {b\nc\n", {"1:3: error: \"{\" opens markup that is not closed"}},
     {"empty markup", "{}\n", {"1:1: error: empty markup"}},
     {"unknown markup", "x {bold}\n", {"1:3: error: unknown markup {bold}"}},

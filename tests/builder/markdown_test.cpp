@@ -240,7 +240,10 @@ TEST(MarkdownMessages, NameTheMarkdownPlace) {
       {"contents links to headings past the cut",
        "# T\n\n## A\n\n" + big.substr(5) + "## B\n\nend\n",
        {"279:34: error: the document is 10192 bytes long; it may hold 10000"}},
-      {"not UTF-8", "# T\n\nab\xFF\n", {"3:3: error: byte FF is not UTF-8 text"}},
+      {"not UTF-8",
+       "# T\n\nab\xFF\n",
+       {"3:3: error: byte FF is not UTF-8 text; the text looks like ISO-8859-1: "
+        "read it with --encoding ISO-8859-1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -212,6 +212,55 @@ TEST_F(PackCommand, KnowsMarkdownByItsNameOrTheOption) {
   EXPECT_EQ(PackedText("y"), "#notes.md\r# Notes\r\r*hi*\r");
 }
 
+// UTF-16 and UTF-8 with their byte order marks are read as they are; any
+// other encoding is named, and a text that is not UTF-8 gets one error
+// that says which it looks like.
+TEST_F(PackCommand, ReadsTheTextsEncoding) {
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Options;
+    int Status;
+    std::string Packed;  // or, failing, what standard error has
+  } cases[] = {
+      {"UTF-16LE with its mark", std::string("\xFF\xFEh\0\xE9\0\n\0", 8), {}, 0, "#t\rh\x82\r"},
+      {"UTF-16BE with its mark", std::string("\xFE\xFF\0h\0\xE9\0\n", 8), {}, 0, "#t\rh\x82\r"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFh\xC3\xA9\n", {}, 0, "#t\rh\x82\r"},
+      {"Latin-1 named", "h\xE9\n", {"--encoding", "ISO-8859-1"}, 0, "#t\rh\x82\r"},
+      {"code page 437 named", "h\x82\n", {"--encoding=CP437"}, 0, "#t\rh\x82\r"},
+      {"Latin-1 unnamed",
+       "ok\nh\xE9 \xE8\n",
+       {},
+       1,
+       ":2:2: error: byte E9 is not UTF-8 text, nor is 1 byte after it; the text looks like "
+       "ISO-8859-1: read it with --encoding ISO-8859-1\n"},
+      {"UTF-16 without its mark",
+       std::string("h\0\xE9\0\n\0", 6),
+       {},
+       1,
+       ":1:3: error: byte E9 is not UTF-8 text; the text looks like UTF-16LE: read it with "
+       "--encoding UTF-16LE\n"},
+      {"not the encoding named",
+       "ok\nh\xE9\n",
+       {"--encoding", "UTF-8"},
+       1,
+       ":2:2: error: the text is not UTF-8 from here on\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    folder_.Write("t", c.Bytes);
+    std::vector<std::string> args = {"-q", "--plain", "@t", "-o", "@x"};
+    args.insert(args.begin(), c.Options.begin(), c.Options.end());
+    ASSERT_EQ(Run(args), c.Status) << err_;
+    if (c.Status == 0)
+      EXPECT_EQ(PackedText("x"), c.Packed);
+    else
+      EXPECT_EQ(err_, folder_.File("t") + c.Packed);
+  }
+  EXPECT_EQ(Run({"--encoding", "NO-SUCH-CODE", "--plain", "@t", "-o", "@x"}), 2);
+  EXPECT_NE(err_.find("iconv knows no encoding \"NO-SUCH-CODE\""), std::string::npos) << err_;
+}
+
 TEST_F(PackCommand, ExtractsTheSource) {
   ASSERT_EQ(Run({"-q", "@good.sdoc", "-o", "@notes"}), 0) << err_;
   ASSERT_EQ(Run({"--extract", "@notes"}), 0) << err_;

@@ -39,9 +39,6 @@ const Case Cases[] = {
     {"title in code page 437", "x\n", "Über ♥", '#',
      "#\x9A"
      "ber \x03\rx\r"},
-    {"form feed kept for the printer", "a\fb\n", "T", '#',
-     "#T\ra\x0c"
-     "b\r"},
     // Tabs
     {"tabs move to the next multiple of 8", "a\tb\tc\n12345678\tx\n\t\ty\n", "T", '#',
      "#T\ra       b       c\r12345678        x\r                y\r"},
@@ -81,6 +78,10 @@ const Case Cases[] = {
     {"emphasis closes and opens again", W + " " + Bold("alpha beta") + " gamma\n", "T", '#',
      "#T\r" + W + " \x06" + "alpha\x05\r\xAF \x06" + "beta\x05 gamma\r", true},
     {"blanks only", std::string(90, ' ') + "\nx\n", "T", '#', "#T\r\rx\r", true},
+    // A form feed is a page break the reader sees: a rule on a line of its own.
+    {"form feeds become rules", "a\n\f\nb\fc\n\f", "T", '#',
+     "#T\ra\r" + std::string(80, '\xC4') + "\rb\r" + std::string(80, '\xC4') + "\rc\r" +
+         std::string(80, '\xC4') + "\r"},
 };
 
 class PlainBytes : public testing::TestWithParam<Case> {};
