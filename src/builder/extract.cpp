@@ -1,6 +1,9 @@
 #include "builder/extract.h"
 
+#include <cctype>
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "builder/char_bytes.h"
 #include "builder/document_check.h"
@@ -61,6 +64,42 @@ int LinkTarget(const std::vector<uint8_t>& text, size_t marker, int lastLine, si
   return line <= lastLine ? line : 0;
 }
 
+// A name for each line that a link leads to, from the words it starts
+// with, so that an author who edits the source sees where each link goes
+// and lines moved by an edit keep their links.
+std::map<int, std::string> AnchorNames(const std::vector<uint8_t>& text, size_t body,
+                                       int lastLine) {
+  std::map<int, std::string> words;  // each line's letters and digits
+  std::set<int> targets;
+  int line = 1;
+  for (size_t i = body; i < text.size(); ++i) {
+    const uint8_t b = text[i];
+    size_t end = 0;
+    if (b == CR) {
+      ++line;
+    } else if (b >= '1' && b <= '9' && i + 1 < text.size() && text[i + 1] == LinkMarker &&
+               LinkTarget(text, i + 1, lastLine, end) != 0) {
+      targets.insert(LinkTarget(text, i + 1, lastLine, end));
+      i = end - 1;
+    } else if (b < 0x80 && std::isalnum(b) != 0) {
+      words[line] += static_cast<char>(std::tolower(b));
+    } else if (!words[line].empty() && words[line].back() != '-') {
+      words[line] += '-';
+    }
+  }
+  std::map<int, std::string> names;
+  std::set<std::string> taken;
+  for (const int target : targets) {
+    std::string name = words[target].substr(0, 32);
+    while (!name.empty() && name.back() == '-') name.pop_back();
+    if (!IsAnchorName(name)) name = "line-" + std::to_string(target);
+    std::string unique = name;
+    for (int n = 2; !taken.insert(unique).second; ++n) unique = name + "-" + std::to_string(n);
+    names[target] = unique;
+  }
+  return names;
+}
+
 }  // namespace
 
 std::string SourceOfDocument(const StoredDocument& doc) {
@@ -76,16 +115,24 @@ std::string SourceOfDocument(const StoredDocument& doc) {
     if (i < text.size()) out += '\n';
     ++i;
   }
+  const std::map<int, std::string> anchors = AnchorNames(text, i, facts.LastLine);
+  int line = 1;
+  const auto nameLine = [&] {
+    if (const auto a = anchors.find(line); a != anchors.end()) out += "{#" + a->second + '}';
+  };
+  if (i < text.size()) nameLine();
   for (; i < text.size(); ++i) {
     const uint8_t b = text[i];
     size_t end = 0;
     if (b == CR) {
       out += '\n';
+      ++line;
+      if (i + 1 < text.size()) nameLine();
     } else if (const StyleWord* style = StyleOfByte(b)) {
       out += '{' + std::string(style->Word) + '}';
     } else if (b >= '1' && b <= '9' && i + 1 < text.size() && text[i + 1] == LinkMarker) {
-      if (const int line = LinkTarget(text, i + 1, facts.LastLine, end)) {
-        out += "{link " + std::string(1, static_cast<char>(b)) + ' ' + std::to_string(line) + '}';
+      if (const int target = LinkTarget(text, i + 1, facts.LastLine, end)) {
+        out += "{link " + std::string(1, static_cast<char>(b)) + ' ' + anchors.at(target) + '}';
         i = end - 1;
       } else {
         out += static_cast<char>(b);

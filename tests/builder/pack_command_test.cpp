@@ -264,7 +264,7 @@ TEST_F(PackCommand, ReadsTheTextsEncoding) {
 TEST_F(PackCommand, ExtractsTheSource) {
   ASSERT_EQ(Run({"-q", "@good.sdoc", "-o", "@notes"}), 0) << err_;
   ASSERT_EQ(Run({"--extract", "@notes"}), 0) << err_;
-  const std::string source = "{title f}Notes\n{link 1 2} to the end\nThe end\n";
+  const std::string source = "{title f}Notes\n{link 1 the-end} to the end\n{#the-end}The end\n";
   EXPECT_EQ(out_, source);
   ASSERT_EQ(Run({"--extract", "@notes", "-o", "@back.sdoc"}), 0) << err_;
   EXPECT_EQ(folder_.Read("back.sdoc"), source);

@@ -13,6 +13,7 @@
 #include "builder/pack_command.h"
 #include "builder/program_file.h"
 #include "builder/program_image.h"
+#include "document/stored_values.h"
 
 namespace {
 
@@ -145,7 +146,32 @@ TEST(ExtractedSource, WritesLinksAndSettingsAsMarkup) {
   doc.HighlightAttr = 0x6F;
   doc.StatusAttr = 0x40;
   EXPECT_EQ(SourceOfDocument(doc),
-            "{margin 3}\n{scheme 18}\n{title p}T\n{b}{link 2 2}{/b} {{x}\n╔═\n");
+            "{margin 3}\n{scheme 18}\n{title p}T\n{b}{link 2 line-2}{/b} {{x}\n{#line-2}╔═\n");
+}
+
+// Links lead to names taken from their lines' words, so lines put in
+// before a target keep every link on its line.
+TEST(ExtractedSource, KeepsItsLinksWhenEdited) {
+  StoredDocument doc;
+  doc.Text = AsBytes(
+      "#T\r1\x0F"
+      "3 2\x0F"
+      "4 3\x0F"
+      "3\r\rThe End\r\xC9 The end!\r");
+  doc.NormalAttr = StoredNormalAttr;
+  doc.HighlightAttr = StoredHighlightAttr;
+  doc.StatusAttr = StoredStatusAttr;
+  const std::string source = SourceOfDocument(doc);
+  EXPECT_EQ(source,
+            "{title #}T\n{link 1 the-end} {link 2 the-end-2} {link 3 the-end}\n\n"
+            "{#the-end}The End\n{#the-end-2}╔ The end!\n");
+  const size_t at = source.find("{#the-end}");
+  const CompiledDocument edited = CompileMarkup(source.substr(0, at) + "new\n" + source.substr(at));
+  EXPECT_EQ(AsString(edited.Text.Bytes),
+            "#T\r1\x0F"
+            "4 2\x0F"
+            "5 3\x0F"
+            "4\r\rnew\rThe End\r\xC9 The end!\r");
 }
 
 TEST(DefaultDocument, IsTheGuideBuiltBySelfdocPack) {
