@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,6 +39,12 @@ bool Shows(const PtySession& terminal, const std::string& text) {
   return terminal.RowText(25).find(text) != std::string::npos;
 }
 
+// Types Keys, each answered before the next: the dialog waits for a key.
+void Answer(PtySession& terminal, const char* keys) {
+  for (const char* k = keys; *k != 0; ++k) terminal.TypeChar(static_cast<uint8_t>(*k));
+  ASSERT_TRUE(terminal.WaitUntilIdle(WaitMs)) << "after " << keys;
+}
+
 // Esc on the page ends the viewer as it should.
 void QuitsAtEsc(PtySession& terminal) {
   terminal.PressKey(VTERM_KEY_ESCAPE);
@@ -60,24 +65,20 @@ TEST(StalledPrinter, ShowsTheJobAtOnceAndEscEndsIt) {
                  {"SELFDOC_LPT1=|dd bs=1024 count=4 of=/dev/null 2>/dev/null; sleep 60"});
   ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs));
 
-  for (const char* keys : {"p", "w", "13\r", "n"}) {
-    for (const char* k = keys; *k != 0; ++k) terminal.TypeChar(static_cast<uint8_t>(*k));
-    terminal.Pump(100);
-  }
+  for (const char* keys : {"p", "w", "13\r", "n"}) ASSERT_NO_FATAL_FAILURE(Answer(terminal, keys));
   terminal.TypeChar('y');
-  const auto asked = std::chrono::steady_clock::now();
+  // Shown while the job stands, which it does for good (its command never
+  // finishes); how soon is the benchmark's.
   ASSERT_TRUE(
       terminal.WaitUntil([&] { return Shows(terminal, "PRINTING (press Esc to cancel)"); }, WaitMs))
       << "status row: " << terminal.RowText(25);
-  // Long before the job could end (its command never finishes), with room
-  // for a loaded machine.
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(2000));
-  // Still printing: the command stopped reading long before the end.
-  terminal.Pump(300);
+  // Still printing once the viewer waits on the command, which stopped
+  // reading long before the end.
+  ASSERT_TRUE(terminal.WaitUntilStalled(WaitMs)) << "status row: " << terminal.RowText(25);
   ASSERT_TRUE(Shows(terminal, "PRINTING (press Esc to cancel)"));
 
   terminal.PressKey(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, 3000))
+  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs))
       << "status row: " << terminal.RowText(25);
   QuitsAtEsc(terminal);
   ::unlink(viewer.c_str());
@@ -90,18 +91,18 @@ TEST(StalledPrinter, EscWhileTheCommandFinishesKeepsTheViewer) {
   PtySession terminal;
   terminal.Start(Program, {}, {"SELFDOC_LPT1=|sleep 30"});
   ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs));
-  for (const char* keys : {"p", "p", "w", "\r", "n"}) {
-    for (const char* k = keys; *k != 0; ++k) terminal.TypeChar(static_cast<uint8_t>(*k));
-    terminal.Pump(100);
-  }
+  for (const char* keys : {"p", "p", "w", "\r", "n"})
+    ASSERT_NO_FATAL_FAILURE(Answer(terminal, keys));
   terminal.TypeChar('n');
   ASSERT_TRUE(
       terminal.WaitUntil([&] { return Shows(terminal, "PRINTING (press Esc to cancel)"); }, WaitMs))
       << "status row: " << terminal.RowText(25);
   terminal.PressKey(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, 3000))
+  ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs))
       << "status row: " << terminal.RowText(25);
-  terminal.Pump(300);
+  // Back at its key wait (what it printed is not counted): it stays.
+  EXPECT_TRUE(terminal.WaitUntilReading(WaitMs, PtySession::KeyWaitMs))
+      << "the viewer ended with the job";
   EXPECT_FALSE(terminal.WaitForExit(0).has_value()) << "the viewer ended with the job";
   QuitsAtEsc(terminal);
 }
@@ -121,19 +122,14 @@ TEST(StalledPrinter, ANamedPipeWhoseReaderLeavesDuringTheDialog) {
   PtySession terminal;
   terminal.Start(Program, {}, {"SELFDOC_LPT1=" + fifo});
   ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs));
-  for (const char* keys : {"p", "p", "w"}) {
-    terminal.TypeChar(static_cast<uint8_t>(keys[0]));
-    terminal.Pump(100);
-  }
+  for (const char* keys : {"p", "p", "w"}) ASSERT_NO_FATAL_FAILURE(Answer(terminal, keys));
   // Asked for the page length: the printer was found ready.
   ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "page length"); }, WaitMs))
       << "status row: " << terminal.RowText(25);
   ::close(reader);
   const int bells = terminal.Bells();
-  for (const char* keys : {"\r", "n", "n"}) {
-    terminal.TypeChar(static_cast<uint8_t>(keys[0]));
-    terminal.Pump(100);
-  }
+  for (const char* keys : {"\r", "n"}) ASSERT_NO_FATAL_FAILURE(Answer(terminal, keys));
+  terminal.TypeChar('n');
   ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "PRINTER NOT READY"); }, WaitMs))
       << "status row: " << terminal.RowText(25);
   EXPECT_EQ(terminal.Bells(), bells + 1);

@@ -50,10 +50,9 @@ TEST(TerminalSession, ShowsThePcScreenAndGivesTheTerminalBack) {
   EXPECT_EQ(running.c_lflag & (ECHO | ICANON), 0u) << "the terminal still echoes or edits lines";
   EXPECT_NE(running.c_lflag & ISIG, 0u) << "Ctrl-C would not stop the program";
 
-  // Waiting for a key costs nothing.
-  const long ticksBefore = terminal.CpuTicks();
-  terminal.Pump(1000);
-  EXPECT_LT(terminal.CpuTicks() - ticksBefore, 20) << "clock ticks spent in a second of waiting";
+  // Waiting for a key costs nothing: idle is asleep on the terminal with no
+  // deadline for seconds (the benchmark counts the clock ticks).
+  EXPECT_TRUE(terminal.WaitUntilIdle(WaitMs)) << "never asleep waiting for a key";
 
   ExpectedScreen scrolled(Program, {KeyDown});
   terminal.PressKey(VTERM_KEY_DOWN);
@@ -159,9 +158,10 @@ TEST(TerminalSession, KeysTypedDuringAMessageStayApart) {
       [&] { return terminal.RowText(25).find("Invalid line number") != std::string::npos; },
       WaitMs));
   terminal.Send("\x1b");
-  // Long enough apart for any machine to read them apart, well inside the
-  // message's two seconds.
-  terminal.Pump(800);
+  // The Esc read and taken as a key of its own: the message's wait goes on,
+  // longer than the moment given to the rest of a sequence. Should the
+  // message end first, the Esc quits at once and the 2 comes too late.
+  terminal.WaitUntilReading(WaitMs, 100);
   terminal.TypeChar('2');
   const std::optional<int> ended = terminal.WaitForExit(WaitMs);
   ASSERT_TRUE(ended.has_value()) << "the Esc did not quit; row 25: " << terminal.RowText(25);

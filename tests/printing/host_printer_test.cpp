@@ -4,12 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <string>
 
 #include "console/text_file.h"
 #include "printing/print_prompts.h"
@@ -200,18 +201,31 @@ class AlwaysCancel : public OutputWatch {
 // A cancelled job gives the reader the page back, even when its command
 // ignores the request to stop.
 TEST_F(PrinterStreamTest, ACancelledCommandThatWillNotStopIsEnded) {
-  const std::string ready = dir.Path("ready");
-  HostPrinter printer("|trap '' TERM; : > " + ready + "; exec sleep 120");
+  // The command tells its process number through a named pipe once it has
+  // started, and would then wait for ever.
+  const std::string started = dir.Path("started");
+  ASSERT_EQ(::mkfifo(started.c_str(), 0600), 0);
+  const int told = ::open(started.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(told, 0);
+  HostPrinter printer("|trap '' TERM; echo $$ > " + started + "; exec sleep infinity");
   ASSERT_EQ(printer.Open(), 0);
   const uint8_t byte = 'x';
   uint16_t written = 0;
   AlwaysCancel cancel;
   ASSERT_EQ(printer.Write(&byte, 1, written, cancel), 0);
-  for (int i = 0; i < 200 && ::access(ready.c_str(), F_OK) != 0; ++i) ::usleep(50000);
-  ASSERT_EQ(::access(ready.c_str(), F_OK), 0) << "the command did not start";
-  const auto start = std::chrono::steady_clock::now();
+  std::string number;
+  for (char ch = 0; ch != '\n';) {
+    pollfd ready{told, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 60000), 1) << "the command did not start";
+    ASSERT_EQ(::read(told, &ch, 1), 1) << "the command did not start";
+    if (ch != '\n') number += ch;
+  }
+  ::close(told);
+  const pid_t command = std::stoi(number);
   EXPECT_EQ(printer.Close(cancel), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  // Ended and waited for: a Close that waited for the command to end by
+  // itself would never return.
+  EXPECT_NE(::kill(command, 0), 0) << "the command still runs";
 }
 
 }  // namespace

@@ -75,6 +75,19 @@ class Browser {
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
 
+  // The next event Method (of the browser, not a page) whose parameters
+  // pass Wanted; ask before causing it.
+  event(method, wanted = () => true) {
+    return new Promise((resolve) => {
+      const listener = (message) => {
+        if (message.sessionId !== undefined || message.method !== method || !wanted(message.params)) return;
+        this.listeners.splice(this.listeners.indexOf(listener), 1);
+        resolve(message.params);
+      };
+      this.listeners.push(listener);
+    });
+  }
+
   close() {
     return endBrowser(this.child, this.profile, () => this.send('Browser.close'));
   }

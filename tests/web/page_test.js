@@ -180,12 +180,12 @@ test('printing', async (t) => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'selfdoc-download-'));
     try {
       await openPage();
-      await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+      await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+      const downloaded = browser.event('Browser.downloadProgress', (params) => params.state === 'completed');
       const names = ['p', 'f', 'w', 'y', 'backspace', 'backspace', 'backspace', 'backspace', 'A', 'enter'];
       await pressAll(names);
       const file = path.join(folder, 'OUTA');
-      await page.waitFor(`new Promise((r) => setTimeout(() => r(true), 50))`);
-      for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+      await downloaded;
       const bytes = fs.readFileSync(file);
       assert.ok(bytes.length > 1000, 'the whole document');
       assert.ok(bytes.equals(hostRun(names, { file: 'OUTA' })), 'the same bytes as the host file');
