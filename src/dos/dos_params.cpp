@@ -1,29 +1,25 @@
 // The program's parameters: the words of the command tail that DOS keeps
 // in the program segment prefix, separated by blanks and tabs.
+#include "console/dos_prefix.h"
 #include "console/platform.h"
 
 // Placed at offset 0 of the segment by the linker script.
-extern "C" const volatile uint8_t ProgramSegmentPrefix[256];
+extern "C" const volatile uint8_t ProgramSegmentPrefix[PrefixBytes];
 
 namespace {
-
-constexpr uint8_t TailLength = 0x80;
-constexpr uint8_t TailStart = 0x81;
-// DOS keeps at most 127 bytes, the CR included.
-constexpr uint8_t TailCapacity = 127;
 
 bool IsSeparator(uint8_t ch) {
   return ch == ' ' || ch == '\t';
 }
 
 uint8_t TailByte(uint8_t index) {
-  return ProgramSegmentPrefix[TailStart + index];
+  return ProgramSegmentPrefix[PrefixTailStart + index];
 }
 
 uint8_t TailSize() {
-  const uint8_t length = ProgramSegmentPrefix[TailLength];
+  const uint8_t length = ProgramSegmentPrefix[PrefixTailLength];
   uint8_t size = 0;
-  while (size < length && size < TailCapacity && TailByte(size) != '\r') ++size;
+  while (size < length && size < PrefixTailCapacity && TailByte(size) != '\r') ++size;
   return size;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "console/screen_geometry.h"
 #include "dos/com_run.h"
 #include "host/host_printer.h"
 #include "support/byte_match.h"
@@ -137,9 +138,10 @@ bool Showed(const Outcome& outcome, const std::string& text) {
     for (size_t i = 0; i < pc.Screens[s].size(); ++i)
       if (!(pc.Screens[s][i] == dos.Screens[s][i]))
         return ::testing::AssertionFailure()
-               << "screen " << s + 1 << " of " << pc.Screens.size() << ", column " << i % 80 + 1
-               << " row " << i / 80 + 1 << ": " << Describe(pc.Screens[s][i]) << " on the PC, "
-               << Describe(dos.Screens[s][i]) << " under DOS";
+               << "screen " << s + 1 << " of " << pc.Screens.size() << ", column "
+               << i % ScreenColumns + 1 << " row " << i / ScreenColumns + 1 << ": "
+               << Describe(pc.Screens[s][i]) << " on the PC, " << Describe(dos.Screens[s][i])
+               << " under DOS";
     if (pc.Cursors[s] != dos.Cursors[s])
       return ::testing::AssertionFailure() << "screen " << s + 1 << ": " << pc.Cursors[s]
                                            << " on the PC, " << dos.Cursors[s] << " under DOS";

@@ -7,6 +7,7 @@
 
 #include "console/dos_error_codes.h"
 #include "console/dos_functions.h"
+#include "console/dos_prefix.h"
 #include "dos/com_emulator.h"
 #include "dos/com_machine.h"
 
@@ -34,14 +35,15 @@ void ComMachine::SetUpDos(const std::vector<std::string>& params) {
   std::vector<uint8_t> prefix(LoadOffset, 0);
   prefix[0] = 0xCD;
   prefix[1] = 0x20;
-  prefix[2] = memoryEnd_ & 0xFF;
-  prefix[3] = memoryEnd_ >> 8;
+  prefix[PrefixMemoryEnd] = memoryEnd_ & 0xFF;
+  prefix[PrefixMemoryEnd + 1] = memoryEnd_ >> 8;
   std::string tail;
   for (const std::string& p : params) tail += " " + p;
-  if (tail.size() > 126) tail.resize(126);
-  prefix[0x80] = static_cast<uint8_t>(tail.size());
-  std::memcpy(prefix.data() + 0x81, tail.data(), tail.size());
-  prefix[0x81 + tail.size()] = '\r';
+  // Room is left for the CR.
+  if (tail.size() >= PrefixTailCapacity) tail.resize(PrefixTailCapacity - 1);
+  prefix[PrefixTailLength] = static_cast<uint8_t>(tail.size());
+  std::memcpy(prefix.data() + PrefixTailStart, tail.data(), tail.size());
+  prefix[PrefixTailStart + tail.size()] = '\r';
   prefix[HandlerReturnOffset] = 0xCD;
   prefix[HandlerReturnOffset + 1] = HandlerReturn;
   const uint32_t base = Linear(ProgramSegment, 0);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dos_prefix.h"
 #include "document/document_block.h"
 #include "pc/machine.h"
 
@@ -54,7 +55,7 @@ class ComMachine {
   // The program runs in the segment after the interrupt vectors and DOS.
   static constexpr uint16_t ProgramSegment = 0x1000;
   // Where in it the program is loaded, past its segment prefix.
-  static constexpr uint16_t LoadOffset = 0x100;
+  static constexpr uint16_t LoadOffset = PrefixBytes;
   // Closer than this to the data, the stack counts as having run into it.
   static constexpr uint16_t StackMargin = 512;
 

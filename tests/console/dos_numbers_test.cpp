@@ -1,13 +1,14 @@
-// The DOS function numbers against DOS's own reference. The program calls
-// them and the test machine answers them by the same names, so a wrong
-// number would pass every other test and fail only on a real DOS.
-#include "console/dos_functions.h"
-
+// DOS's numbers against its own reference. The program and the test
+// machine share these names, so a wrong number would pass every other test
+// and fail only on a real DOS.
 #include <gtest/gtest.h>
+
+#include "console/dos_functions.h"
+#include "console/dos_prefix.h"
 
 namespace {
 
-TEST(DosFunctions, AreTheNumbersDosDocuments) {
+TEST(DosNumbers, AreTheOnesDosDocuments) {
   const struct {
     const char* Name;
     unsigned Named;
@@ -30,6 +31,11 @@ TEST(DosFunctions, AreTheNumbersDosDocuments) {
       {"device information: a character device", DeviceInfoIsDevice, 0x0080},
       {"device information: binary (raw) mode", DeviceInfoBinary, 0x0020},
       {"terminate with return code", DosExit, 0x4C},
+      {"prefix size, where a .COM program starts", PrefixBytes, 0x100},
+      {"top of memory", PrefixMemoryEnd, 0x02},
+      {"command tail's length", PrefixTailLength, 0x80},
+      {"command tail", PrefixTailStart, 0x81},
+      {"command tail's room, CR included", PrefixTailCapacity, 127},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Named, c.Documented) << c.Name;
 }
