@@ -15,6 +15,7 @@
 #include "web/link_cells.h"
 #include "web/page_bridge.h"
 #include "web/page_machine.h"
+#include "web/question_layout.h"
 
 extern "C" {
 
@@ -61,9 +62,9 @@ EMSCRIPTEN_KEEPALIVE int SelfdocViewerActsOn(int keyWord) {
 // first in the low byte, and 1 in the top byte for an input field; 0 when
 // nothing is asked.
 EMSCRIPTEN_KEEPALIVE int SelfdocQuestion() {
-  uint32_t packed = Question.Field ? 1u << 24 : 0;
+  uint32_t packed = Question.Field ? 1u << QuestionFieldBit : 0;
   for (uint8_t i = 0; i < Question.AnswerCount; ++i)
-    packed |= static_cast<uint32_t>(Question.Answers[i]) << (8 * i);
+    packed |= static_cast<uint32_t>(Question.Answers[i]) << (QuestionAnswerBits * i);
   return static_cast<int>(packed);
 }
 

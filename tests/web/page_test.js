@@ -267,7 +267,8 @@ test('closing and opening again by a key or a click', async () => {
   for (const open of opens) {
     await page.press('esc');
     assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);
-    assert.match(await page.evaluate('document.getElementById("notice").textContent'), /closed/);
+    // The schemes as the help box gives them.
+    assert.match(await page.evaluate('document.getElementById("notice").textContent'), /closed.*scheme N \(0\.\.18\)/);
     await assert.rejects(page.press('down'), /the document is closed/);
     await open();
     await page.idle();

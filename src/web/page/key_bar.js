@@ -15,7 +15,7 @@ function offerAnswers() {
   standing = question;
   answers.textContent = '';
   for (let i = 0; i < 3; ++i) {
-    const code = (question >> (8 * i)) & 0xff;
+    const code = (question >> (pc.question.answerBits * i)) & 0xff;
     if (!code) continue;
     const name = answerNames[code] || String.fromCharCode(code).toLowerCase();
     const button = document.createElement('button');
@@ -25,7 +25,7 @@ function offerAnswers() {
     answers.appendChild(button);
   }
   bar.classList.toggle('asking', question !== 0);
-  if ((question >>> 24) === 1) input.focus();
+  if (fieldStands()) input.focus();
   else if (document.activeElement === input) input.blur();
 }
 

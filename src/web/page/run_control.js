@@ -128,8 +128,10 @@ const pageSide = {
 };
 
 const notice = document.getElementById('notice');
-const closedNotice = notice.textContent;
-const refusedNotice = 'The colours after # in the address are not one of 0..18. ' +
+const schemes = '0..' + (pc.schemeCount - 1);
+const closedNotice = 'The document is closed. Press a key or click to open it again. ' +
+  `For colour scheme N (${schemes}), the help box's parameter, add #N to the page's address.`;
+const refusedNotice = `The colours after # in the address are not one of ${schemes}. ` +
   'Press a key or click to open the document in its own colours.';
 let running = false;
 let module = null;

@@ -30,7 +30,7 @@ for (let digit = 0; digit <= 9; ++digit) {
   altDigitWords.add(SelfdocKeys.keyWordOfName('alt-' + digit, glyphs));
 }
 const letterOf = (word) => String.fromCharCode(word & 0xff).toLowerCase();
-const fieldStands = () => standing >>> 24 === 1;
+const fieldStands = () => ((standing >>> pc.question.fieldBit) & 1) === 1;
 
 function noteKey(word) {
   const place = placeNow();

@@ -1,6 +1,7 @@
 // Writes the PC's facts that the page's scripts need, as JSON, from the one
 // place they are kept: the palette, the key words of every key by its
-// modifiers, the screen's geometry and the printer's page length.
+// modifiers, the screen's geometry, the printer's page length, the number
+// of colour schemes and the layout of the standing question.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,7 +10,9 @@
 #include "console/pc_keyboard.h"
 #include "console/pc_palette.h"
 #include "console/screen_geometry.h"
+#include "document/colour_scheme_table.h"
 #include "viewer/viewer_state.h"
+#include "web/question_layout.h"
 
 namespace {
 
@@ -50,6 +53,11 @@ std::string PcFactsJson() {
     const uint16_t key = PcKeyOfAscii(static_cast<uint8_t>(ch));
     return key == 0 ? 0 : AltFormOf(key);
   });
+  // The colour schemes a reader may ask for, 0 to one less, and how the
+  // page reads the standing question.
+  out << ",\n\"schemeCount\":" << int{SchemeCount}
+      << ",\n\"question\":{\"answerBits\":" << QuestionAnswerBits
+      << ",\"fieldBit\":" << QuestionFieldBit << '}';
   out << "\n}\n";
   return out.str();
 }
