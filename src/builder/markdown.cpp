@@ -1,5 +1,6 @@
 #include "builder/markdown.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -88,28 +89,22 @@ std::vector<std::string> AnchorNames(const std::vector<MarkdownHeading>& heading
   return names;
 }
 
-// Contents: one numbered line per heading of the body, indented by level.
-std::vector<Line> ContentsLines(MarkdownPage& page) {
-  int top = 7, count = 0;
-  for (size_t h = 0; h < page.Headings.size(); ++h)
-    if (static_cast<int>(h) != page.TitleHeading) {
-      top = std::min(top, page.Headings[h].Level);
-      ++count;
+// Numbered lines that lead to `entries`, indented by level below `top`.
+// Nine to a page, so that each entry a reader sees answers to its own
+// digit: the tenth starts a page below the first.
+std::vector<Line> EntryLines(MarkdownPage& page, const std::vector<int>& entries, int top) {
+  std::vector<Line> lines;
+  size_t groupAt = 0;
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const MarkdownHeading& entry = page.Headings[static_cast<size_t>(entries[e])];
+    if (e > 0 && e % 9 == 0) {
+      lines.push_back(TextLine("  (more of the contents below)", entry.Pos));
+      lines.resize(std::max(lines.size(), groupAt + PageRows));
+      groupAt = lines.size();
     }
-  if (count < 2) return {};
-  const SourcePos first = page.Headings[page.TitleHeading == 0 ? 1 : 0].Pos;
-  Line heading = TextLine("Contents", first);
-  for (Atom& a : heading) a.Styles = Underlined;
-  const Line hint =
-      TextLine("  (press a digit to follow a link, Alt-0 brings you back here)", first);
-  heading.insert(heading.end(), hint.begin(), hint.end());
-  std::vector<Line> lines{heading, {}};
-  for (size_t h = 0; h < page.Headings.size(); ++h) {
-    if (static_cast<int>(h) == page.TitleHeading) continue;
-    const MarkdownHeading& entry = page.Headings[h];
     const int indent = 2 * (entry.Level - top);
     const int link = static_cast<int>(page.Links.size());
-    page.Links.push_back({static_cast<int>(h), 0});
+    page.Links.push_back({entries[e], 0});
     Run run{{AtomKind::Link, '0', 0, entry.Pos, link}, {AtomKind::Char, ' ', 0, entry.Pos, -1}};
     run.insert(run.end(), entry.Text.begin(), entry.Text.end());
     const std::vector<Line> wrapped = WrapRun(run, MarkdownWidth - indent - 2);
@@ -120,8 +115,68 @@ std::vector<Line> ContentsLines(MarkdownPage& page) {
       lines.push_back(std::move(line));
     }
   }
+  return lines;
+}
+
+// The headings of the body, and the level of the highest.
+std::vector<int> BodyHeadings(const MarkdownPage& page, int& top) {
+  std::vector<int> headings;
+  top = 7;
+  for (size_t h = 0; h < page.Headings.size(); ++h)
+    if (static_cast<int>(h) != page.TitleHeading) {
+      top = std::min(top, page.Headings[h].Level);
+      headings.push_back(static_cast<int>(h));
+    }
+  return headings;
+}
+
+// Contents: one numbered line per heading of the body. More than nine
+// would not fit one screen's digits, so then it lists the highest level
+// alone, and each such section opens with the contents of its own.
+std::vector<Line> ContentsLines(MarkdownPage& page) {
+  int top = 7;
+  std::vector<int> entries = BodyHeadings(page, top);
+  if (entries.size() < 2) return {};
+  const SourcePos first = page.Headings[static_cast<size_t>(entries.front())].Pos;
+  Line heading = TextLine("Contents", first);
+  for (Atom& a : heading) a.Styles = Underlined;
+  const Line hint =
+      TextLine("  (press a digit to follow a link, Alt-0 brings you back here)", first);
+  heading.insert(heading.end(), hint.begin(), hint.end());
+  std::vector<Line> lines{heading, {}};
+  if (entries.size() > 9)
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](int h) { return page.Headings[h].Level != top; }),
+                  entries.end());
+  const std::vector<Line> listed = EntryLines(page, entries, top);
+  lines.insert(lines.end(), listed.begin(), listed.end());
   lines.emplace_back();
   return lines;
+}
+
+// Each section of the highest level that the contents lists alone gets the
+// contents of its own under its heading.
+void AddSectionContents(MarkdownPage& page) {
+  int top = 7;
+  const std::vector<int> headings = BodyHeadings(page, top);
+  if (headings.size() <= 9) return;
+  for (size_t k = 0; k < headings.size(); ++k) {
+    if (page.Headings[static_cast<size_t>(headings[k])].Level != top) continue;
+    std::vector<int> inside;
+    for (size_t n = k + 1; n < headings.size(); ++n) {
+      if (page.Headings[static_cast<size_t>(headings[n])].Level == top) break;
+      inside.push_back(headings[n]);
+    }
+    if (inside.empty()) continue;
+    const auto at = std::find_if(page.Lines.begin(), page.Lines.end(), [&](const Line& line) {
+      return !line.empty() && line.front().Kind == AtomKind::Anchor &&
+             line.front().Index == headings[k];
+    });
+    if (at == page.Lines.end()) continue;
+    std::vector<Line> listed = EntryLines(page, inside, top + 1);
+    listed.insert(listed.begin(), Line{});
+    page.Lines.insert(at + 1, listed.begin(), listed.end());
+  }
 }
 
 // Links that share a page get different digits wherever nine suffice: each
@@ -232,6 +287,7 @@ CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions&
   MarkdownPage page = ReadMarkdown(source, {!options.Title, options.Links});
 
   std::vector<Line> lines = ContentsLines(page);
+  AddSectionContents(page);
   lines.insert(lines.end(), page.Lines.begin(), page.Lines.end());
   if (lines.empty()) lines.emplace_back();
   // A link to the heading that became the title goes to the top.

@@ -192,6 +192,47 @@ TEST(MarkdownLinks, AddressesGoWhereTheAuthorAsks) {
   }
 }
 
+// A long contents gives nine entries to a page: no two links on a screen
+// share a digit, and the tenth entry waits a page below the first.
+TEST(MarkdownLinks, ContentsEntriesOnAScreenHaveTheirOwnDigits) {
+  std::string source = "# T\n\n";
+  for (int i = 0; i < 20; ++i) source += "## S" + std::to_string(i) + "\n";
+  const std::vector<uint8_t> text = CompileMarkdown(source, {std::nullopt, '#', "x.md"}).Text.Bytes;
+  std::vector<std::pair<int, uint8_t>> links;  // line and digit
+  int line = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    line += text[i] == '\r' ? 1 : 0;
+    if (text[i] == 0x0F) links.push_back({line, text[i - 1]});
+  }
+  ASSERT_EQ(links.size(), 20u);
+  EXPECT_GE(links[9].first - links[0].first, 23);
+  for (size_t a = 0; a < links.size(); ++a)
+    for (size_t b = a + 1; b < links.size() && links[b].first - links[a].first < 23; ++b)
+      EXPECT_NE(links[a].second, links[b].second) << "entries " << a + 1 << " and " << b + 1;
+}
+
+// Past nine headings the contents lists the highest level, and each of
+// those sections opens with the contents of its own.
+TEST(MarkdownLinks, LongContentsGoesBySection) {
+  std::string source = "# T\n\n";
+  for (const char* s : {"A", "B", "C"}) {
+    source += std::string("## ") + s + "\n\n";
+    for (int i = 1; i <= 4; ++i) source += std::string("### ") + s + std::to_string(i) + "\n\n";
+  }
+  const std::string text =
+      AsString(CompileMarkdown(source, {std::nullopt, '#', "x.md"}).Text.Bytes);
+  const size_t body = text.find("\r\r", text.find(" C\r"));
+  EXPECT_EQ(LinkDigits(AsBytes(text.substr(0, body))), "123");
+  for (const char* s : {"A", "B", "C"}) {
+    SCOPED_TRACE(s);
+    const size_t at = text.find(Bo + s + Bf + "\r\r");
+    ASSERT_NE(at, std::string::npos);
+    const std::string section = text.substr(at, text.find("\r\r", at + 4) - at);
+    EXPECT_EQ(LinkDigits(AsBytes(section)).size(), 4u);
+    EXPECT_NE(section.find(std::string(" ") + s + "4"), std::string::npos) << section;
+  }
+}
+
 TEST(MarkdownLinks, FirstNineEntriesAreTheMenuPicks) {
   std::string source = "# T\n\n";
   for (int i = 0; i < 12; ++i) source += "## S" + std::to_string(i) + "\n[back](#t)\n";
