@@ -23,6 +23,17 @@ constexpr uint16_t CharacterDevice = 0x8000;
 constexpr uint16_t HandlerReturnOffset = 0x5C;
 constexpr uint8_t HandlerReturn = 0xF1;
 
+// What DOS tells a critical-error handler in AH, and what it answers in AL.
+constexpr uint8_t ErrorOnWrite = 0x01;
+constexpr uint8_t MayFail = 0x08;
+constexpr uint8_t MayRetry = 0x10;
+constexpr uint8_t MayIgnore = 0x20;
+constexpr uint8_t ErrorOnDevice = 0x80;
+constexpr uint8_t DriveC = 2;
+constexpr uint8_t AnswerIgnore = 0;
+constexpr uint8_t AnswerAbort = 2;
+constexpr uint8_t AnswerFail = 3;
+
 constexpr uint16_t DosVectorOffset(uint8_t vector) {
   return static_cast<uint16_t>(0x0100 + vector);
 }
@@ -131,11 +142,10 @@ void ComMachine::EnterHandler(const Registers& regs) {
   Registers& given = suspended_.Given;
   if (vector == CriticalErrorInterrupt) {
     const bool device = regs.AH() == DosWrite && pc_.IsDevice(static_cast<FileHandle>(regs.BX));
-    // Retry and Ignore allowed, Fail as asked; a write; device or disk C:.
-    uint8_t allowed = 0x30 | 0x01;
-    if (raise_.FailAllowed) allowed |= 0x08;
-    if (device) allowed |= 0x80;
-    given.AX = static_cast<uint16_t>((allowed << 8) | 2);
+    uint8_t allowed = MayIgnore | MayRetry | ErrorOnWrite;
+    if (raise_.FailAllowed) allowed |= MayFail;
+    if (device) allowed |= ErrorOnDevice;
+    given.AX = static_cast<uint16_t>((allowed << 8) | DriveC);
     given.DI = raise_.Code;
     given.BP = DosSegment;
     given.SI = DeviceHeaderOffset;
@@ -172,17 +182,17 @@ void ComMachine::LeaveHandler() {
     return;
   }
   Registers result = was.Call;
-  if (answer == 3 && was.FailAllowed) {
+  if (answer == AnswerFail && was.FailAllowed) {
     result.Flags = static_cast<uint16_t>(result.Flags | CarryFlag);
     result.AX = DosFailOnCriticalError;
-  } else if (answer == 0 && !was.FailAllowed) {
+  } else if (answer == AnswerIgnore && !was.FailAllowed) {
     // Ignored: DOS goes on as if the call had done its work.
     result.Flags = static_cast<uint16_t>(result.Flags & ~CarryFlag);
     if (was.Call.AH() == DosWrite) result.AX = was.Call.CX;
   } else {
     std::ostringstream what;
     what << "the critical-error handler answered " << int(answer)
-         << (answer == 2 ? ": DOS ends the program without its shutdown" : "");
+         << (answer == AnswerAbort ? ": DOS ends the program without its shutdown" : "");
     Stop(what.str());
     return;
   }
