@@ -74,7 +74,7 @@ bool OpenPrinter(ViewerState& state) {
   // fails from here on, the job reports.
   AssignFile(PrintOutput, "LPT1");
   OpenForWriting(PrintOutput);
-  const uint8_t pageLengthCommand[] = {PrinterEsc, 'C', state.PageLength};
+  const uint8_t pageLengthCommand[] = {PrinterEsc, PageLengthCommand, state.PageLength};
   FileWriteText(PrintOutput, TextRef(pageLengthCommand, 3));
   return true;
 }

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/platform.h"
 #include "printing/print_prompts.h"
+#include "printing/printer_codes.h"
 #include "viewer/status_line.h"
 
 constinit bool ToFile = false;
@@ -13,25 +14,10 @@ constinit TextFile PrintOutput;
 
 namespace {
 
-constexpr uint8_t FormFeed = 12;
 constexpr uint8_t LinesAfterHeader = 60;
 constexpr uint8_t HeaderWidth = 73;
 // The header and the blank foot of a page take twelve of its lines.
 constexpr uint8_t PageMargins = 12;
-
-// What follows ESC to switch each style on and off: underline (the values 1
-// and 0, not digits), bold, italics.
-struct PrinterCode {
-  Style Kind;
-  bool On;
-  uint8_t Length;
-  uint8_t Code[2];
-};
-constexpr PrinterCode PrinterCodes[] = {
-    {Style::Underline, true, 2, {'-', 1}}, {Style::Underline, false, 2, {'-', 0}},
-    {Style::Bold, true, 1, {'E'}},         {Style::Bold, false, 1, {'F'}},
-    {Style::Italic, true, 1, {'4'}},       {Style::Italic, false, 1, {'5'}},
-};
 
 void SendStyle(const ViewerState& state, uint8_t byte) {
   const StyleCode* style = StyleCodeOf(byte);

@@ -5,10 +5,8 @@
 #include <stdint.h>
 
 #include "console/text_file.h"
+#include "printing/printer_codes.h"
 #include "viewer/viewer_state.h"
-
-// The byte that opens every printer command.
-constexpr uint8_t PrinterEsc = 27;
 
 // Set by the dialog for each command.
 extern bool ToFile;

@@ -17,8 +17,9 @@ function download(name, bytes) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// Pages of a printer stream: its page length, form feeds, and the
-// underline, bold and italic commands of ESC/P; other commands are passed.
+// Pages of the program's printer stream, read with the command set that the
+// print job sends (from the generated facts): the page length, the style
+// switches and form feeds; another command's letter is passed over.
 function printPages(bytes) {
   let pageLength = pc.pageLength;
   const pages = [];
@@ -42,26 +43,26 @@ function printPages(bytes) {
     pages.push({ length: pageLength, lines });
     lines = [];
   }
+  const printer = pc.printer;
+  const follows = (at, code) => code.every((byte, k) => bytes[at + k] === byte);
   for (let i = 0; i < bytes.length; ++i) {
     const b = bytes[i];
-    if (b === 27 && i + 1 < bytes.length) {
-      const command = String.fromCharCode(bytes[++i]);
-      const arg = i + 1 < bytes.length ? bytes[i + 1] : 0;
-      if (command === 'C') {
-        pageLength = arg || pc.pageLength;
-        ++i;
-      } else if (command === '-') {
-        style.u = arg === 1 || arg === 0x31;
-        ++i;
-      } else if (command === 'E' || command === 'F') {
-        style.b = command === 'E';
-      } else if (command === '4' || command === '5') {
-        style.i = command === '4';
+    if (b === printer.esc && i + 1 < bytes.length) {
+      const at = i + 1;
+      const code = printer.styles.find((c) => follows(at, c.code));
+      if (bytes[at] === printer.pageLength) {
+        pageLength = bytes[at + 1] || pc.pageLength;
+        i = at + 1;
+      } else if (code) {
+        style[code.style] = code.on;
+        i = at + code.code.length - 1;
+      } else {
+        i = at;
       }
       run = null;
     } else if (b === 10) {
       endLine();
-    } else if (b === 12) {
+    } else if (b === printer.formFeed) {
       if (line.length) endLine();
       if (lines.length) endPage();
     } else if (b !== 13) {

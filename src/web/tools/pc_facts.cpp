@@ -1,7 +1,8 @@
 // Writes the PC's facts that the page's scripts need, as JSON, from the one
 // place they are kept: the palette, the key words of every key by its
 // modifiers, the screen's geometry, the printer's page length, the number
-// of colour schemes and the layout of the standing question.
+// of colour schemes, the layout of the standing question and the printer's
+// command set.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "console/pc_palette.h"
 #include "console/screen_geometry.h"
 #include "document/colour_scheme_table.h"
+#include "printing/printer_codes.h"
 #include "viewer/viewer_state.h"
 #include "web/question_layout.h"
 
@@ -58,6 +60,19 @@ std::string PcFactsJson() {
   out << ",\n\"schemeCount\":" << int{SchemeCount}
       << ",\n\"question\":{\"answerBits\":" << QuestionAnswerBits
       << ",\"fieldBit\":" << QuestionFieldBit << '}';
+  // The printer's command set, for the print view; styles by the letters
+  // the page's style sheet names them with.
+  out << ",\n\"printer\":{\"esc\":" << int{PrinterEsc}
+      << ",\"pageLength\":" << int{PageLengthCommand} << ",\"formFeed\":" << int{FormFeed}
+      << ",\"styles\":[";
+  for (const PrinterCode& code : PrinterCodes) {
+    const char* letter = code.Kind == Style::Bold ? "b" : code.Kind == Style::Italic ? "i" : "u";
+    out << (&code == PrinterCodes ? "" : ",") << "{\"style\":\"" << letter
+        << "\",\"on\":" << (code.On ? "true" : "false") << ",\"code\":";
+    List(out, code.Length, [&code](int i) { return int{code.Code[i]}; });
+    out << '}';
+  }
+  out << "]}";
   out << "\n}\n";
   return out.str();
 }
