@@ -364,7 +364,7 @@ class Packer {
     mode_t mode = 0;
     if (const int code = Assemble(doc, program, mode)) return code;
     std::string problem;
-    if (!ReplaceFile(*o_.Output, program, mode, problem))
+    if (!WriteOutput(*o_.Output, program, mode, problem))
       return FileError("cannot write " + *o_.Output, problem);
     Summary(*o_.Output, doc);
     return PackDone;
@@ -406,7 +406,7 @@ class Packer {
     if (SameFile(*o_.Output, path))
       return FileError(*o_.Output + " is the program; write the source elsewhere", "");
     const std::vector<uint8_t> bytes(source.begin(), source.end());
-    if (!ReplaceFile(*o_.Output, bytes, 0644, problem))
+    if (!WriteOutput(*o_.Output, bytes, 0644, problem))
       return FileError("cannot write " + *o_.Output, problem);
     return PackDone;
   }

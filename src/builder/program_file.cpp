@@ -120,6 +120,42 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, mod
   return ok;
 }
 
+bool WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
+                 std::string& problem) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+    return ReplaceFile(path, bytes, mode, problem);
+  if (S_ISDIR(info.st_mode)) {
+    problem = "is a folder";
+    return false;
+  }
+  // A disk or a socket as the output is a slip of the hand, not a wish.
+  if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    problem = "is neither a file, a pipe nor a character device";
+    return false;
+  }
+  // No O_CREAT and no O_TRUNC: should a file have taken the device's place
+  // meanwhile, it is left as it was.
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    problem = strerror(errno);
+    return false;
+  }
+  struct stat opened {};
+  bool ok = fstat(fd, &opened) == 0 && (S_ISCHR(opened.st_mode) || S_ISFIFO(opened.st_mode));
+  if (!ok)
+    problem = "changed while it was opened";
+  else if (!WriteAll(fd, bytes)) {
+    ok = false;
+    problem = strerror(errno);
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    problem = strerror(errno);
+  }
+  return ok;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};

@@ -19,6 +19,13 @@ bool PermissionsOf(const std::string& path, mode_t& mode, std::string& problem);
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
                  std::string& problem);
 
+// Where the output is a pipe or a character device, writes into it as it
+// is (no temporary file, no rename: the device stays a device); refuses a
+// folder and any other kind of file; otherwise ReplaceFile, which replaces a
+// link by the file and leaves the file it led to alone.
+bool WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
+                 std::string& problem);
+
 // True when both names lead to one existing file.
 bool SameFile(const std::string& a, const std::string& b);
 

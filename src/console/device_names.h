@@ -1,5 +1,7 @@
-// Which file names are devices. One rule for every platform: the whole
-// name, in any case, with or without a colon after it.
+// Which file names are devices. One rule for every platform, DOS's own: the
+// name after any folder or drive, up to its first dot, in any case, with or
+// without a colon after it. So "con.txt" and "./NUL" are devices too, as
+// DOS would take them whatever the platform.
 #pragma once
 
 #include <stdint.h>
@@ -44,10 +46,22 @@ constexpr bool DeviceFitted(Device device) {
   return device != Device::Console && device != Device::Other;
 }
 
-constexpr Device DeviceOfName(TextRef name) {
+// The part of a name that says which device it is: after the last folder
+// or drive, before the first dot, without a trailing colon.
+constexpr TextRef DeviceWord(TextRef name) {
   if (name.Length > 0 && name[static_cast<uint8_t>(name.Length - 1)] == ':')
     name = TextRef(name.Chars, static_cast<uint8_t>(name.Length - 1));
+  uint8_t from = 0;
+  for (uint8_t i = 0; i < name.Length; ++i)
+    if (name[i] == '/' || name[i] == '\\' || name[i] == ':') from = static_cast<uint8_t>(i + 1);
+  uint8_t to = from;
+  while (to < name.Length && name[to] != '.') ++to;
+  return TextRef(name.Chars + from, static_cast<uint8_t>(to - from));
+}
+
+constexpr Device DeviceOfName(TextRef name) {
+  const TextRef word = DeviceWord(name);
   for (const device_names::Name& device : device_names::Names)
-    if (device_names::SameUpCased(name, device.Text)) return device.Kind;
+    if (device_names::SameUpCased(word, device.Text)) return device.Kind;
   return Device::None;
 }

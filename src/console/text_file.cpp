@@ -40,6 +40,26 @@ void EndStatement(TextFile& file) {
   if (file.Device) Flush(file);
 }
 
+// A wildcard names no one file: DOS would take the first that matches.
+bool HasWildcard(TextRef name) {
+  for (uint8_t i = 0; i < name.Length; ++i)
+    if (name[i] == '*' || name[i] == '?') return true;
+  return false;
+}
+
+// A device goes to the platform by its bare name, so that no platform reads
+// "prn.txt" or "LPT1:" by rules of its own.
+TextRef PlatformName(const TextFile& file) {
+  switch (DeviceOfName(file.Name)) {
+    case Device::Printer:
+      return "LPT1";
+    case Device::Null:
+      return "NUL";
+    default:
+      return file.Name;
+  }
+}
+
 void Open(TextFile& file, FileMode mode) {
   if (file.Mode != FileMode::Closed) {
     PlatformClose(file.Handle);
@@ -47,13 +67,14 @@ void Open(TextFile& file, FileMode mode) {
   }
   file.Count = 0;
   file.Handle = NoFile;
-  if (!DeviceFitted(DeviceOfName(file.Name))) {
+  if (!DeviceFitted(DeviceOfName(file.Name)) || HasWildcard(file.Name)) {
     Pending = DosFileNotFound;
     return;
   }
   FileHandle handle = NoFile;
-  const uint16_t code = mode == FileMode::Input ? PlatformOpenRead(file.Name, handle)
-                                                : PlatformCreate(file.Name, handle);
+  const TextRef name = PlatformName(file);
+  const uint16_t code =
+      mode == FileMode::Input ? PlatformOpenRead(name, handle) : PlatformCreate(name, handle);
   if (code != 0) {
     Pending = code;
     return;

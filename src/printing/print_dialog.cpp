@@ -1,6 +1,7 @@
 #include "printing/print_dialog.h"
 
 #include "console/console.h"
+#include "console/device_names.h"
 #include "console/numbers.h"
 #include "console/standing_question.h"
 #include "printing/print_job.h"
@@ -100,6 +101,11 @@ bool OpenFile(ViewerState& state) {
   if (EntryAccepted == 0) return false;
   ShowStatusLine(state);
   AssignFile(PrintOutput, name);
+  // The printer by any of its names is still the printer, asked first.
+  if (DeviceOfName(PrintOutput.Name) == Device::Printer && !PrinterReady()) {
+    ReportPrinterNotReady(state);
+    return false;
+  }
   if (FileExists() && !AskYesNo(state, "File already exists.  Overwrite")) return false;
   OpenForWriting(PrintOutput);
   if (IOResult() != 0) {

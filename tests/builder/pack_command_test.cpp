@@ -2,13 +2,17 @@
 // writes and the ones it leaves alone.
 #include "builder/pack_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "builder/builder_testing.h"
 #include "builder/program_file.h"
@@ -159,6 +163,64 @@ TEST_F(PackCommand, DocumentErrorsLeaveTheOldProgram) {
                       ":2:1: error: no anchor \"nowhere\"; write {#nowhere} on "
                       "the line it names\n");
   EXPECT_EQ(folder_.Read("notes"), "old program");
+}
+
+// An output that is a pipe or a device takes the program as it is and stays
+// what it was; a folder is refused. A link to a file is replaced by the
+// program, and the file it led to is left alone.
+TEST_F(PackCommand, WritesIntoAPipeOrADeviceAndNeverReplacesIt) {
+  ASSERT_EQ(Run({"-q", "@good.sdoc", "-o", "@plain"}), 0) << err_;
+  const std::string program = folder_.Read("plain");
+
+  ASSERT_EQ(mkfifo(folder_.File("pipe").c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] {
+    std::ifstream in(folder_.File("pipe"), std::ios::binary);
+    piped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  });
+  const int code = Run({"-q", "@good.sdoc", "-o", "@pipe"});
+  // Lets the reader go should the command not have opened the pipe.
+  const int writer = open(folder_.File("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) close(writer);
+  reader.join();
+  EXPECT_EQ(code, 0) << err_;
+  EXPECT_TRUE(piped == program) << piped.size() << " bytes through the pipe";
+
+  struct stat info {};
+  ASSERT_EQ(lstat(folder_.File("pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  ASSERT_EQ(mkdir(folder_.File("folder").c_str(), 0700), 0);
+  EXPECT_EQ(Run({"@good.sdoc", "-o", "@folder"}), 2);
+  EXPECT_EQ(err_, "selfdoc-pack: cannot write " + folder_.File("folder") + ": is a folder\n");
+
+  folder_.Write("real", "old program");
+  ASSERT_EQ(symlink("real", folder_.File("link").c_str()), 0);
+  ASSERT_EQ(Run({"-q", "@good.sdoc", "-o", "@link"}), 0) << err_;
+  ASSERT_EQ(lstat(folder_.File("link").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_TRUE(folder_.Read("link") == program);
+  EXPECT_EQ(folder_.Read("real"), "old program");
+}
+
+TEST_F(PackCommand, AFullDeviceIsAnErrorAndStaysADevice) {
+  std::vector<std::string> devices;
+  // Made here only where a device node may be made: by root.
+  if (geteuid() == 0 && mknod(folder_.File("full").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0)
+    devices.push_back(folder_.File("full"));
+  devices.push_back("/dev/full");
+  for (const std::string& device : devices) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(Run({"@good.sdoc", "-o", device}), 2);
+    EXPECT_EQ(err_, "selfdoc-pack: cannot write " + device + ": No space left on device\n");
+    EXPECT_EQ(out_, "");
+    struct stat info {};
+    ASSERT_EQ(lstat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+  ASSERT_EQ(Run({"-q", "@good.sdoc", "-o", "@notes"}), 0) << err_;
+  EXPECT_EQ(Run({"--extract", "@notes", "-o", devices.front()}), 2);
+  EXPECT_NE(err_.find("No space left on device"), std::string::npos) << err_;
 }
 
 TEST_F(PackCommand, ChecksWithoutBuilding) {

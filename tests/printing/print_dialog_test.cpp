@@ -219,11 +219,15 @@ TEST(PrintDialog, AnExistingFileIsOverwrittenOnlyAfterY) {
 }
 
 TEST(PrintDialog, AFolderIsNoFileThatExists) {
-  PrintRun run(FileTitle + "text\r");
-  PrintToFile(run.Keys(), {.Name = run.dir.Root()});
-  EXPECT_EQ(run.Start(), -1);
-  EXPECT_FALSE(run.Showed("File already exists"));
-  EXPECT_TRUE(run.Showed("File not found "));
+  for (const char* name : {".", "..", "{dir}"}) {
+    SCOPED_TRACE(name);
+    PrintRun run(FileTitle + "text\r");
+    const ScopedDirectory inside(run.dir.Root());
+    PrintToFile(run.Keys(), {.Name = std::string(name) == "{dir}" ? run.dir.Root() : name});
+    EXPECT_EQ(run.Start(), -1);
+    EXPECT_FALSE(run.Showed("File already exists"));
+    EXPECT_TRUE(run.Showed("File not found "));
+  }
 }
 
 // A device named as the file takes the text at once: none is a file that
@@ -232,7 +236,8 @@ TEST(PrintDialog, ADeviceAsksNoOverwriteQuestion) {
   const struct {
     const char* Name;
     std::string Printed;
-  } cases[] = {{"NUL", ""}, {"nul:", ""}, {"LPT1", "text\r\n"}, {"prn", "text\r\n"}};
+  } cases[] = {{"NUL", ""},          {"nul:", ""},        {"nul.txt", ""},
+               {"LPT1", "text\r\n"}, {"prn", "text\r\n"}, {"prn.txt", "text\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     PrintRun run(FileTitle + "text\r");
@@ -241,6 +246,21 @@ TEST(PrintDialog, ADeviceAsksNoOverwriteQuestion) {
     EXPECT_FALSE(run.Showed("File already exists"));
     EXPECT_TRUE(run.Showed("  SENDING TO FILE "));
     EXPECT_EQ(run.Printed(), c.Printed);
+  }
+}
+
+// The printer named as the file is the printer, checked as the printer is.
+TEST(PrintDialog, ThePrinterNamedAsAFileIsCheckedFirst) {
+  for (const char* name : {"LPT1", "lpt1:", "PRN", "prn.txt"}) {
+    SCOPED_TRACE(name);
+    PrintRun run(FileTitle + "text\r", "");
+    PrintToFile(run.Keys(), {.Name = name});
+    EXPECT_EQ(run.Start(), -1);
+    const Snapshot* shown = run.log.FirstShowing(1, 25, "   PRINTER NOT READY    ");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->BellsBefore, 1);
+    EXPECT_FALSE(run.Showed("File not found"));
+    EXPECT_FALSE(run.Showed("  SENDING TO FILE "));
   }
 }
 

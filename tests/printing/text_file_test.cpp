@@ -154,12 +154,35 @@ TEST_F(TextFileTest, DeviceNamesAreDevicesWhereverTheyAreWritten) {
     Device Kind;
     uint16_t OpenResult;  // on the stand-in PC
   } cases[] = {
-      {"LPT1", Device::Printer, 0}, {"lpt1:", Device::Printer, 0}, {"Prn", Device::Printer, 0},
-      {"NUL", Device::Null, 0},     {"nul:", Device::Null, 0},     {"CON", Device::Console, 2},
-      {"aux", Device::Other, 2},    {"COM1", Device::Other, 2},    {"com4:", Device::Other, 2},
-      {"LPT2", Device::Other, 2},   {"LPT3", Device::Other, 2},    {"LPT1x", Device::None, 0},
-      {"LPT", Device::None, 0},     {"LPT1::", Device::None, 0},   {"con.txt", Device::None, 0},
+      {"LPT1", Device::Printer, 0},
+      {"lpt1:", Device::Printer, 0},
+      {"Prn", Device::Printer, 0},
+      {"NUL", Device::Null, 0},
+      {"nul:", Device::Null, 0},
+      {"CON", Device::Console, 2},
+      {"aux", Device::Other, 2},
+      {"COM1", Device::Other, 2},
+      {"com4:", Device::Other, 2},
+      {"LPT2", Device::Other, 2},
+      {"LPT3", Device::Other, 2},
+      {"LPT1x", Device::None, 0},
+      {"LPT", Device::None, 0},
+      {"LPT1::", Device::None, 0},
       {"OUTFILE", Device::None, 0},
+      // The name before the first dot decides, as under DOS; so does the
+      // name after a folder, which does not stop DOS from taking a device.
+      {"con.txt", Device::Console, 2},
+      {"nul.txt", Device::Null, 0},
+      {"aux.txt", Device::Other, 2},
+      {"COM1.TXT", Device::Other, 2},
+      {"prn.txt", Device::Printer, 0},
+      {"NUL.", Device::Null, 0},
+      {"lpt1.a.b:", Device::Printer, 0},
+      {"./NUL", Device::Null, 0},
+      {"sub\\con.txt", Device::Console, 2},
+      {"c:nul", Device::Null, 0},
+      {".con", Device::None, 0},
+      {"conx.txt", Device::None, 0},
   };
   const ScopedDirectory inside(dir.Root());
   for (const auto& c : cases) {
@@ -173,7 +196,26 @@ TEST_F(TextFileTest, DeviceNamesAreDevicesWhereverTheyAreWritten) {
     IOResult();
     EXPECT_EQ(FileExists(dir.Path(c.Name)), c.Kind == Device::None);
   }
-  EXPECT_EQ(ReadFile(dir.Path("lpt1")), "jobjobjob");
+  EXPECT_EQ(ReadFile(dir.Path("lpt1")), "jobjobjobjobjob");
+}
+
+// A name with a wildcard names no one file: it is no file, read or written,
+// even where the platform would take it as it is.
+TEST_F(TextFileTest, AWildcardIsNoFile) {
+  const ScopedDirectory inside(dir.Root());
+  WriteFile(dir.Path("BAD?.TXT"), "there");
+  for (const char* name : {"A*B.TXT", "BAD?.TXT", "*", "?"}) {
+    SCOPED_TRACE(name);
+    AssignFile(file, Text(name));
+    OpenForReading(file);
+    EXPECT_EQ(IOResult(), DosFileNotFound);
+    OpenForWriting(file);
+    EXPECT_EQ(IOResult(), DosFileNotFound);
+    FileWriteText(file, "job");
+    EXPECT_EQ(IOResult(), FileNotOpen);
+  }
+  EXPECT_FALSE(FileExists(dir.Path("A*B.TXT")));
+  EXPECT_EQ(ReadFile(dir.Path("BAD?.TXT")), "there");
 }
 
 }  // namespace

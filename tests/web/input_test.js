@@ -197,12 +197,13 @@ test('a refused colour number opens the document in its own colours next time', 
 test('device names, folders and names a download cannot keep as the file name, as on Linux', async (t) => {
   const cases = [
     // name, what the page does with the bytes, whether Linux ends as the
-    // page does (it asks to overwrite the folders)
+    // page does
     ['NUL', 'nothing'], ['nul:', 'nothing'], ['LPT1', 'print'], ['PRN', 'print'],
     ['CON', 'nothing'], ['AUX', 'nothing'], ['COM1', 'nothing'], ['com4', 'nothing'],
-    ['a/b.txt', 'nothing'], ['a\\b.txt', 'nothing'], ['con.txt', 'download'],
+    ['a/b.txt', 'nothing'], ['a\\b.txt', 'nothing'], ['con.txt', 'nothing'],
+    ['nul.txt', 'nothing'], ['prn.txt', 'print'],
     ['c:x.txt', 'nothing'], ['x.txt ', 'nothing'], [' x.txt', 'nothing'], ['x.', 'nothing'],
-    ['a*b?.txt', 'nothing'], ['.', 'nothing', false], ['..', 'nothing', false],
+    ['a*b?.txt', 'nothing'], ['.', 'nothing'], ['..', 'nothing'],
     ['my file.txt', 'download'], ['.x', 'nothing'],
   ];
   for (const [name, output, sameAsLinux = true] of cases) {
