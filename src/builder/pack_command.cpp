@@ -172,6 +172,9 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
       if (!inlineValue && i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
       value = inlineValue ? *inlineValue : args[++i];
     }
+    // An answer to a question asked alone: anything beside it is a slip.
+    if ((option->Long == "--help" || option->Long == "--version") && args.size() != 1)
+      throw UsageError{std::string(option->Long) + " stands alone"};
     if (option->Long == "--help") {
       out << HelpText();
       return false;

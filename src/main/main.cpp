@@ -12,9 +12,16 @@
 #include "host/real_clock.h"
 #include "host/signals.h"
 #include "host/terminal_console.h"
+#include "main/usage.h"
 #include "pc/machine.h"
 
 int main(int argc, char** argv) {
+  // Exactly one parameter, as the colour is: with two, both are ignored.
+  if (argc == 2 && AnswerHelpOrVersion(argv[0], argv[1], stdout)) {
+    if (std::fflush(stdout) == 0) return 0;
+    std::perror("selfdoc: standard output");
+    return 1;
+  }
   InstallStopHandlers();
   TerminalConsole terminal;
   RealClock clock(&terminal.Keyboard());

@@ -125,6 +125,9 @@ TEST_F(PackCommand, UsageErrorsAndUnreadableFiles) {
       {{"--quiet=0", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --quiet takes no value"},
       {{"--check=", "@good.sdoc"}, "selfdoc-pack: --check takes no value"},
       {{"--help=all"}, "selfdoc-pack: --help takes no value"},
+      {{"--version", "extra"}, "selfdoc-pack: --version stands alone"},
+      {{"-q", "--version"}, "selfdoc-pack: --version stands alone"},
+      {{"--help", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --help stands alone"},
       {{"--extract", "-"}, "selfdoc-pack: --extract reads a program from a file"},
       {{"--plain", "--allow", "all", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --allow takes"},
       {{"--links", "end", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --links goes with Markdown"},
@@ -404,6 +407,18 @@ TEST_F(PackCommand, HelpListsEveryOptionTheManualDescribes) {
 TEST_F(PackCommand, VersionIsTheProjects) {
   EXPECT_EQ(Run({"--version"}), 0);
   EXPECT_EQ(out_, "selfdoc-pack " SELFDOC_PROJECT_VERSION "\n");
+}
+
+// The manuals' footers name the version that the programs report.
+TEST_F(PackCommand, ManualsNameTheProjectsVersion) {
+  for (const char* manual : {SELFDOC_PACK_MANUAL, SELFDOC_VIEWER_MANUAL}) {
+    SCOPED_TRACE(manual);
+    std::ifstream in(manual);
+    std::string heading;
+    std::getline(in, heading);
+    EXPECT_NE(heading.find(" \"selfdoc " SELFDOC_PROJECT_VERSION "\" "), std::string::npos)
+        << heading;
+  }
 }
 
 // "-" is standard input; a plain text from a pipe is titled after the

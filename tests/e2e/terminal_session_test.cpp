@@ -184,6 +184,39 @@ TEST(TerminalSession, BadColourLeavesItsMessageInTheShell) {
   EXPECT_TRUE(InShellModes(terminal.Modes()));
 }
 
+// --help and --version as the one parameter answer as on any Linux program
+// and take nothing over; any other word is a bad colour, as ever.
+TEST(TerminalSession, HelpAndVersionAnswerInTheShell) {
+  const struct {
+    std::vector<std::string> Args;
+    std::vector<std::string> Shown;  // in the output, in this order
+  } cases[] = {
+      {{"--help"},
+       {"Usage: selfdoc [COLOUR]\r\n", "0 to 18", "Esc quits", "SELFDOC_LPT1", "NO_COLOR",
+        "COLORTERM"}},
+      {{"--version"}, {"selfdoc " SELFDOC_PROJECT_VERSION "\r\n"}},
+      {{"-h"}, {"\r\nValid colours 0..18\r\n"}},
+      {{"--HELP"}, {"\r\nValid colours 0..18\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.front());
+    PtySession terminal;
+    terminal.Start(Program, c.Args);
+    const std::optional<int> ended = terminal.WaitForExit(WaitMs);
+    ASSERT_TRUE(ended.has_value()) << "still running";
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "wait status " << *ended;
+    size_t at = 0;
+    for (const std::string& text : c.Shown) {
+      at = terminal.Output().find(text, at);
+      ASSERT_NE(at, std::string::npos) << text << " not in:\n" << terminal.Output();
+    }
+    if (c.Shown.size() == 1) {
+      EXPECT_EQ(terminal.Output(), c.Shown.front());
+    }
+    EXPECT_TRUE(InShellModes(terminal.Modes()));
+  }
+}
+
 struct StopCase {
   const char* Name;
   int Signal;
