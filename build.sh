@@ -14,6 +14,8 @@ packages=(cmake make g++ g++-multilib clang pkg-config libncurses-dev libgtest-d
 packages+=(debhelper)
 # A manual page rendered to text, which the terminal's byte counts are held to.
 packages+=(man-db bsdextrautils)
+# Every core kept busy while the tests repeat (tests/ci/repeat_under_load.sh).
+packages+=(stress-ng)
 # Scripts that need more (the fuzz run: clang) name it here.
 read -r -a extra <<<"${SELFDOC_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

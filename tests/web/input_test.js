@@ -3,7 +3,7 @@
 // file names, the tab's title and the cursor under reduced motion.
 //   node input_test.js PAGE HOST_SCREEN SELFDOC_PACK BLANK_PAGE
 'use strict';
-const test = require('node:test');
+const test = require('./test_part.js');
 const assert = require('node:assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');

@@ -2,7 +2,7 @@
 // allows beside the key bar, and every column of a glyph kept at any scale.
 //   node layout_test.js PAGE
 'use strict';
-const test = require('node:test');
+const test = require('./test_part.js');
 const assert = require('node:assert');
 const { browserForTests, engine } = require('./browser.js');
 const { decodePng } = require('./png.js');

@@ -2,7 +2,7 @@
 // equals, cell for cell, what the host build shows of the same document.
 //   node page_test.js PAGE HOST_SCREEN [SCREENSHOT]
 'use strict';
-const test = require('node:test');
+const test = require('./test_part.js');
 const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');

@@ -3,7 +3,7 @@
 // printed in sight while the job asks whether to go on.
 //   node print_test.js PAGE
 'use strict';
-const test = require('node:test');
+const test = require('./test_part.js');
 const assert = require('node:assert');
 const zlib = require('zlib');
 const { browserForTests } = require('./browser.js');

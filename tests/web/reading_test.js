@@ -3,7 +3,7 @@
 // a field's input, and the marks that forced colours keep.
 //   node reading_test.js PAGE
 'use strict';
-const test = require('node:test');
+const test = require('./test_part.js');
 const assert = require('node:assert');
 const { browserForTests, engine } = require('./browser.js');
 const { decodePng } = require('./png.js');

@@ -2,7 +2,7 @@
 // key bar reached with Tab.
 //   node text_test.js PAGE
 'use strict';
-const test = require('node:test');
+const test = require('./test_part.js');
 const assert = require('node:assert');
 const { browserForTests, engine } = require('./browser.js');
 
