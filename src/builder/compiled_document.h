@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 #include "builder/diagnostic.h"
 #include "builder/document_check.h"
 #include "document/stored_values.h"
@@ -15,6 +17,8 @@ struct CompiledDocument {
   uint8_t HighlightAttr = StoredHighlightAttr;
   uint8_t StatusAttr = StoredStatusAttr;
   Diagnostics Messages;
+  // Body lines before which the author asked for a new part.
+  std::vector<int> PartMarks;
 
   bool HasErrors() const { return ::HasErrors(Messages); }
 };

@@ -18,6 +18,8 @@ struct Diagnostic {
   SourcePos Pos;
   Severity Kind = Severity::Error;
   std::string Message;
+  // Over the one block's size or lines: a book lifts these.
+  bool OverBlock = false;
 };
 
 using Diagnostics = std::vector<Diagnostic>;

@@ -58,7 +58,8 @@ void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& ou
   if (bytes.size() > TextCapacity)
     out.push_back({origin(TextCapacity), Severity::Error,
                    "the document is " + std::to_string(bytes.size()) + " bytes long; it may hold " +
-                       std::to_string(TextCapacity)});
+                       std::to_string(TextCapacity),
+                   true});
 
   const DocumentFacts facts = FactsOf(bytes);
   size_t i = 0;
@@ -91,7 +92,8 @@ void CheckDocument(const DocumentText& text, uint8_t leftMargin, Diagnostics& ou
     if (++lineEnds == MaxBodyLineEnds + 1)
       out.push_back({origin(i), Severity::Error,
                      "the document has more than " + std::to_string(MaxBodyLineEnds) +
-                         " lines, the most the viewer can index"});
+                         " lines, the most the viewer can index",
+                     true});
     ++i;
   }
   if (!bytes.empty() && bytes.back() != CR)

@@ -182,6 +182,7 @@ class MarkupCompiler {
     if (word[0] == '#') return AnchorHere(word.substr(1), pos);
     if (word == "link") return Link(words, pos);
     if (word == "margin") return Margin(words, pos);
+    if (word == "part") return PartMark(words, pos);
     if (word == "scheme") return Scheme(words, pos);
     if (word == "colours" || word == "colors") return Colours(words, pos);
     if (word[0] == 'x' && words.size() == 1) return RawByte(word, pos);
@@ -298,6 +299,18 @@ class MarkupCompiler {
     doc_.NormalAttr = static_cast<uint8_t>(attr[0]);
     doc_.HighlightAttr = static_cast<uint8_t>(attr[1]);
     doc_.StatusAttr = static_cast<uint8_t>(attr[2]);
+  }
+
+  // Stands on a line of its own, which is no line of the document.
+  void PartMark(const std::vector<std::string>& words, SourcePos pos) {
+    if (words.size() != 1 || lineBytes_ || inTitle_ || at_ >= chars_.size() ||
+        chars_[at_].CodePoint != '\n') {
+      Error(pos, "write {part} alone on its line, where the next part of the book begins");
+      return;
+    }
+    if (doc_.PartMarks.empty() || doc_.PartMarks.back() != bodyLine_)
+      doc_.PartMarks.push_back(bodyLine_);
+    lineSetting_ = true;
   }
 
   void Setting(SourcePos& earlier, const char* what, SourcePos pos) {

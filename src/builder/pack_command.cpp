@@ -8,6 +8,9 @@
 #include <ostream>
 #include <string_view>
 
+#include "builder/book_cut.h"
+#include "builder/book_file.h"
+#include "builder/char_bytes.h"
 #include "builder/extract.h"
 #include "builder/markdown.h"
 #include "builder/markup.h"
@@ -17,6 +20,7 @@
 #include "builder/program_file.h"
 #include "builder/program_image.h"
 #include "builder/source_encoding.h"
+#include "builder/source_text.h"
 #include "builder/web_page.h"
 #include "document/document_block.h"
 
@@ -72,6 +76,7 @@ A source is UTF-8 text; "{" opens markup and "{{" writes a brace:
   {b}..{/b}  {u}..{/u}  {i}..{/i}   bold, underline, italic
   {#name}  names its line      {link 3 name}  {link 3 42}  links labelled 3
   {xHH}  a raw byte            {margin N}  {scheme N}  {colours 07 0E 70}
+  {part}  alone on a line: a book's next part begins there
 
 Exit status: 0 done, 1 the document has errors, 2 wrong usage or a file that
 cannot be read or written. See selfdoc-pack(1).
@@ -271,13 +276,15 @@ class Packer {
     const std::string title = o_.Title.value_or(!piped      ? BaseName(source)
                                                 : o_.Output ? BaseName(*o_.Output)
                                                             : "standard input");
-    const CompiledDocument doc =
+    CompiledDocument doc =
         o_.Plain      ? CompilePlain(text, {title, o_.Flag.value_or('#'), o_.Wrap})
         : o_.Markdown ? CompileMarkdown(text, {o_.Title, o_.Flag.value_or('#'), title,
                                                o_.Links.value_or(LinkAddresses::End)})
                       : CompileMarkup(text);
+    if (NeedsBook(doc)) MakeBook(doc, text);
     PrintDiagnostics(err_, source, doc.Messages);
     if (doc.HasErrors()) return PackDocumentErrors;
+    if (!book_.Parts.empty()) doc.Text = book_.Parts[0].Text;
     if (o_.Action == Mode::Check) {
       Summary(source, doc);
       return PackDone;
@@ -286,6 +293,51 @@ class Packer {
   }
 
  private:
+  // A book lifts the one block's limits; the DOS program and the page
+  // cannot carry one yet, so for them the limits stand.
+  void MakeBook(CompiledDocument& doc, std::string_view text) {
+    if (o_.Target != "host") {
+      for (Diagnostic& d : doc.Messages)
+        if (d.OverBlock)
+          d.Message +=
+              " in one block; a longer text becomes a book of parts, which so far only "
+              "the Linux program (--target host) carries";
+      if (!doc.PartMarks.empty())
+        doc.Messages.push_back({{0, 0},
+                                Severity::Error,
+                                "{part} makes a book, which so far only the Linux program "
+                                "(--target host) carries"});
+      return;
+    }
+    std::erase_if(doc.Messages, [](const Diagnostic& d) { return d.OverBlock; });
+    if (doc.HasErrors()) return;
+    const SourceKind kind = o_.Plain      ? SourceKind::Plain
+                            : o_.Markdown ? SourceKind::Markdown
+                                          : SourceKind::Markup;
+    book_ = CutBook(doc, text, kind, doc.Messages);
+  }
+
+  static std::string Readable(const std::string& bytes) {
+    std::string text;
+    for (const char b : bytes)
+      AppendUtf8(text, CharOfByte(static_cast<uint8_t>(b), TextPlace::Body).value_or('?'));
+    return text;
+  }
+
+  void BookSummary(const std::string& name) {
+    size_t bytes = 0;
+    for (const BookPart& part : book_.Parts) bytes += part.Text.Bytes.size();
+    out_ << name << ": a book of " << book_.Parts.size() << " parts, " << bytes << " bytes in all, "
+         << book_.Targets.size() << (book_.Targets.size() == 1 ? " link" : " links")
+         << " across parts\n";
+    for (size_t k = 0; k < book_.Parts.size(); ++k) {
+      const BookPart& part = book_.Parts[k];
+      out_ << "  part " << k + 1 << ": lines " << part.From.Line << "-" << part.To.Line << ", "
+           << part.Text.Bytes.size() << " of " << TextCapacity << " bytes, \""
+           << Readable(part.Section) << "\"\n";
+    }
+  }
+
   int FileError(const std::string& what, const std::string& problem) {
     err_ << "selfdoc-pack: " << what << (problem.empty() ? "" : ": " + problem) << '\n';
     return PackUsageOrFiles;
@@ -293,6 +345,7 @@ class Packer {
 
   void Summary(const std::string& name, const CompiledDocument& doc) {
     if (o_.Quiet) return;
+    if (!book_.Parts.empty()) return BookSummary(name);
     const DocumentFacts facts = FactsOf(doc.Text.Bytes);
     out_ << name << ": " << facts.LastLine << (facts.LastLine == 1 ? " line, " : " lines, ")
          << doc.Text.Bytes.size() << " of " << TextCapacity << " bytes, ";
@@ -359,6 +412,7 @@ class Packer {
       return FileError(stub + " " + problem, "");
     FillBlock(image, offset, doc);
     PutImageBack(program, image, slot);
+    if (!book_.Parts.empty()) AppendBook(program, book_);
     return PackDone;
   }
 
@@ -398,10 +452,18 @@ class Packer {
     PageSlot slot;
     size_t offset = 0;
     StoredDocument doc;
+    StoredBook book;
+    const BookRead bookRead = ReadBook(program, book, problem);
+    if (bookRead == BookRead::Damaged) return FileError(path + " " + problem, "");
+    if (bookRead == BookRead::Found) program.resize(book.ProgramEnd);
     if (!ImageOfProgram(program, image, slot, problem) || !LocateBlock(image, offset, problem) ||
         !ReadBlock(image, offset, doc, problem))
       return FileError(path + " " + problem, "");
-    const std::string source = SourceOfDocument(doc);
+    std::vector<int> partStarts;
+    if (bookRead == BookRead::Found) doc.Text = WholeTextOf(book, partStarts);
+    const std::string source = bookRead == BookRead::Found
+                                   ? WithPartMarks(SourceOfDocument(doc), doc.Text, partStarts)
+                                   : SourceOfDocument(doc);
     if (!o_.Output) {
       out_ << source;
       return PackDone;
@@ -419,6 +481,7 @@ class Packer {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
+  Book book_;
 };
 
 }  // namespace
