@@ -105,11 +105,14 @@ void DispatchKey(ViewerState& state) {
       }
       break;
     case Action::None:
+      if (UnboundKey != nullptr) UnboundKey(state);
       break;
   }
 }
 
 }  // namespace
+
+constinit KeyHook UnboundKey = nullptr;
 
 void MainLoop(ViewerState& state) {
   for (;;) {

@@ -4,3 +4,8 @@
 #include "viewer/viewer_state.h"
 
 [[noreturn]] void MainLoop(ViewerState& state);
+
+// Gets the keys the loop has no use for (LastKey and ExtendedKey as read);
+// null for one block.
+using KeyHook = void (*)(ViewerState& state);
+extern KeyHook UnboundKey;

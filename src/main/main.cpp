@@ -1,11 +1,15 @@
 // The viewer on the host: the stand-in PC presented in the user's terminal.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/run_viewer.h"
+#include "book/book_layer.h"
 #include "document/document_block.h"
 #include "host/host_printer.h"
 #include "host/posix_files.h"
@@ -15,6 +19,27 @@
 #include "main/usage.h"
 #include "pc/machine.h"
 
+namespace {
+
+// The program's own file, where a book's parts follow the program.
+int OwnFile = -1;
+
+bool ReadOwnFile(uint32_t offset, uint8_t* to, uint16_t length) {
+  return pread(OwnFile, to, length, offset) == static_cast<ssize_t>(length);
+}
+
+void OpenOwnBook() {
+  OwnFile = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (OwnFile < 0 || fstat(OwnFile, &status) != 0 ||
+      !OpenBook(ReadOwnFile, static_cast<uint32_t>(status.st_size))) {
+    if (OwnFile >= 0) close(OwnFile);
+    OwnFile = -1;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Exactly one parameter, as the colour is: with two, both are ignored.
   if (argc == 2 && AnswerHelpOrVersion(argv[0], argv[1], stdout)) {
@@ -22,6 +47,7 @@ int main(int argc, char** argv) {
     std::perror("selfdoc: standard output");
     return 1;
   }
+  OpenOwnBook();
   InstallStopHandlers();
   TerminalConsole terminal;
   RealClock clock(&terminal.Keyboard());

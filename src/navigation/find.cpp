@@ -78,18 +78,31 @@ void Search(ViewerState& state, uint16_t start) {
   // EntryAccepted tells of the most recent entry anywhere, the print
   // dialog's too: after an Esc there, R waits for the next Enter.
   if (SearchText.Length == 0 || EntryAccepted == 0) return;
+  WriteAt(1, StatusRow, FieldAttr, "Searching . . . ");
+  const bool found = ScanForSearchText(state, start);
+  ShowStatusLine(state);
+  ShowPosition(state);
+  if (!found) {
+    if (SearchBeyondBlock != nullptr && SearchBeyondBlock(state)) return;
+    ShowMessage(state, "    NOT FOUND  ");
+    return;
+  }
+  ShowMatch(state);
+}
+
+}  // namespace
+
+constinit SearchHook SearchBeyondBlock = nullptr;
+
+bool ScanForSearchText(ViewerState& state, uint16_t start) {
   state.SearchLen = SearchText.Length;
   ShortString<SearchCapacity> upperSearch;
   for (uint8_t i = 1; i <= SearchText.Length; ++i) upperSearch.Append(UpCase(SearchText.At(i)));
   state.ScanPos = start;
-  WriteAt(1, StatusRow, FieldAttr, "Searching . . . ");
-  const bool found = ScanForMatch(state, upperSearch);
-  ShowStatusLine(state);
-  ShowPosition(state);
-  if (!found) {
-    ShowMessage(state, "    NOT FOUND  ");
-    return;
-  }
+  return ScanForMatch(state, upperSearch);
+}
+
+void ShowMatch(ViewerState& state) {
   state.FoundPos = state.ScanPos;
   state.LineCounter = LineHolding(state, state.FoundPos);
   const uint16_t m = state.LineCounter;
@@ -97,8 +110,6 @@ void Search(ViewerState& state, uint16_t start) {
   ShowPosition(state);
   HighlightMatch(state, MatchAttr());
 }
-
-}  // namespace
 
 void Find(ViewerState& state) {
   WriteAt(1, StatusRow, PromptAttr, "Find: ");

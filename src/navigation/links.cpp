@@ -22,6 +22,8 @@ uint16_t SkipStyleCodes(const ViewerState& state, uint16_t p) {
 
 }  // namespace
 
+constinit LinkHook LinkBeyondBlock = nullptr;
+
 uint16_t LabelledMarker(const ViewerState& state, uint16_t p) {
   const uint8_t ch = state.Byte(p);
   if (ch < '1' || ch > '9') return 0;
@@ -44,6 +46,9 @@ void GotoLine(ViewerState& state, uint16_t markerPos) {
   state.LineCounter = static_cast<uint16_t>(target);
   // The full 32-bit value is checked, so that 65537 does not pass for 1.
   if (SearchText.Length == 0 || ValCode != 0 || target < 1 || target > state.LastLine) {
+    if (SearchText.Length != 0 && ValCode == 0 && target > state.LastLine &&
+        LinkBeyondBlock != nullptr && LinkBeyondBlock(state, target))
+      return;
     WriteChar(7);
     ShowMessage(state, "Invalid line number");
     return;

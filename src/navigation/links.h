@@ -7,6 +7,10 @@
 #include "viewer/viewer_state.h"
 
 bool HasMenu(const ViewerState& state);
+// Asked about a link target past the block's last line before it is
+// refused; true when it was somewhere after all. Null for one block.
+using LinkHook = bool (*)(ViewerState& state, int32_t target);
+extern LinkHook LinkBeyondBlock;
 // Shows the target of the link whose marker stands at MarkerPos on the top
 // text row, or reports an invalid target.
 void GotoLine(ViewerState& state, uint16_t markerPos);

@@ -103,7 +103,9 @@ void OutputChar(ViewerState& state, uint8_t byte) {
   block.OutputError = IOResult() != 0;
 }
 
-void RunPrintJob(ViewerState& state) {
+namespace {
+
+void RunJob(ViewerState& state, bool book) {
   const DocumentBlock& block = *state.Block;
   state.LineCounter = 0;
   state.LineOpen = false;
@@ -111,32 +113,37 @@ void RunPrintJob(ViewerState& state) {
   if (!ToFile) PrintPageHeader(state);
 
   uint16_t i = PrintFrom;
-  while (i <= PrintTo) {
-    if (CancelRequested()) {
-      FinishOutput();
-      ShowStatusLine(state);
-      return;
-    }
-    if (state.LineCounter == state.PageLength - PageMargins && !state.LineOpen && !BreakPage(state))
-      return;
-    // A link's target never reaches the output, nor does one that follows
-    // another directly.
-    while (i <= PrintTo && state.Byte(i) == LinkMarker) {
+  for (;;) {
+    while (i <= PrintTo) {
+      if (CancelRequested()) {
+        FinishOutput();
+        ShowStatusLine(state);
+        return;
+      }
+      if (state.LineCounter == state.PageLength - PageMargins && !state.LineOpen &&
+          !BreakPage(state))
+        return;
+      // A link's target never reaches the output, nor does one that follows
+      // another directly.
+      while (i <= PrintTo && state.Byte(i) == LinkMarker) {
+        ++i;
+        for (; i <= TextCapacity && block.StyleCodes.Has(state.Byte(i)); ++i)
+          if (!Sent(state, state.Byte(i))) return;
+        while (i <= TextCapacity && block.Digits.Has(state.Byte(i))) ++i;
+      }
+      // A target that closes the range leaves nothing of the range to send.
+      if (i > PrintTo) break;
+      const uint8_t byte = state.Byte(i);
+      if (!Sent(state, byte)) return;
+      state.LineOpen = true;
+      if (byte == CR) {
+        ++state.LineCounter;
+        state.LineOpen = false;
+      }
       ++i;
-      for (; i <= TextCapacity && block.StyleCodes.Has(state.Byte(i)); ++i)
-        if (!Sent(state, state.Byte(i))) return;
-      while (i <= TextCapacity && block.Digits.Has(state.Byte(i))) ++i;
     }
-    // A target that closes the range leaves nothing of the range to send.
-    if (i > PrintTo) break;
-    const uint8_t byte = state.Byte(i);
-    if (!Sent(state, byte)) return;
-    state.LineOpen = true;
-    if (byte == CR) {
-      ++state.LineCounter;
-      state.LineOpen = false;
-    }
-    ++i;
+    if (!book || !BookPrint.NextPart(state, false)) break;
+    i = PrintFrom;
   }
 
   if (!ToFile)
@@ -146,4 +153,15 @@ void RunPrintJob(ViewerState& state) {
   // What the last writes and the close report still counts: otherwise a job
   // whose end never reached the printer or the disk would look done.
   if (IOResult() != 0) ReportOutputFailure(state);
+}
+
+}  // namespace
+
+constinit WholeBookPrint BookPrint{};
+
+void RunPrintJob(ViewerState& state) {
+  const bool book =
+      !state.Block->ScreenOnly && BookPrint.NextPart != nullptr && BookPrint.NextPart(state, true);
+  RunJob(state, book);
+  if (book) BookPrint.Done(state);
 }

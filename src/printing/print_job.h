@@ -21,6 +21,16 @@ extern TextFile PrintOutput;
 // failure; closes PrintOutput on every path.
 void RunPrintJob(ViewerState& state);
 
+// A whole book prints part after part on the same pages: asked for the
+// first part as the job starts and for the next one after each, it sets
+// the block and the range; false when there is none. After the job, on
+// every path, Done brings back the part in view. Null for one block.
+struct WholeBookPrint {
+  bool (*NextPart)(ViewerState& state, bool first);
+  void (*Done)(ViewerState& state);
+};
+extern WholeBookPrint BookPrint;
+
 // One document byte, translated for the target; OutputError tells whether
 // any write since the last one failed.
 void OutputChar(ViewerState& state, uint8_t byte);

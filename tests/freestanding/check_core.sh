@@ -14,7 +14,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 status=0
-core_dirs=(console document screen viewer navigation printing app)
+core_dirs=(console document screen viewer navigation printing app book)
 files=()
 for dir in "${core_dirs[@]}"; do
   for f in "$src/$dir"/*.cpp "$src/$dir"/*.h; do

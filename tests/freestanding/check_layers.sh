@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Keeps the core's includes pointing down: the key loop on top, the
+# Keeps the core's includes pointing down: the book and the key loop on top, the
 # subsystems it calls beneath it, the renderer and the status row beneath
 # them, the screen writer, and the console at the ground. The document's
 # format sits beside them: any layer may include it, and it includes only
@@ -9,7 +9,7 @@ set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
 
 # A folder may include only folders of a lower rank than its own.
-declare -A rank=([console]=0 [document]=1 [screen]=2 [viewer]=3 [navigation]=4 [printing]=4 [app]=5)
+declare -A rank=([console]=0 [document]=1 [screen]=2 [viewer]=3 [navigation]=4 [printing]=4 [app]=5 [book]=6)
 
 status=0
 edges=$(mktemp)
