@@ -330,17 +330,22 @@ class Cutter {
       }
       part.Section = Clip(part.Section, SectionColumns);
       // A blank line may name any place; the text's own lines do not.
-      for (size_t n = starts_[k]; n < end; ++n) {
-        if (lines_[n].Blank) continue;
-        if (part.From.Line == 0) part.From = doc_.Text.Origins[lines_[n].Start];
-        part.To = doc_.Text.Origins[lines_[n].End - 1];
-      }
+      for (size_t n = starts_[k]; n < end && part.From.Line == 0; ++n)
+        if (!lines_[n].Blank) part.From = doc_.Text.Origins[lines_[n].Start];
       if (k == 0) {
         part.LeadLines = static_cast<int>(count) + 2;
       } else {
         part.LeadLines = 3;
         for (size_t n = starts_[k]; n < end; ++n) part.LeadLines += isTarget_[n] ? 1 : 0;
       }
+    }
+    // A part reaches to where the next begins: notes gathered at a
+    // section's end come from further down the source.
+    for (size_t k = 0; k < count; ++k) {
+      BookPart& part = book_.Parts[k];
+      part.To =
+          k + 1 < count ? SourcePos{book_.Parts[k + 1].From.Line - 1, 1} : doc_.Text.Origins.back();
+      if (part.To.Line < part.From.Line) part.To = part.From;
     }
     for (size_t k = 0; k < count; ++k) WritePart(static_cast<int>(k + 1));
     return std::move(book_);

@@ -242,7 +242,7 @@ TEST_F(Books, CheckListsTheParts) {
   folder_.Write("manual.md", ReadFixture(SELFDOC_BOOK_FIXTURE));
   ASSERT_EQ(Pack({"--check", folder_.File("manual.md")}), 0) << err_;
   EXPECT_NE(out_.find(": a book of 3 parts, "), std::string::npos) << out_;
-  EXPECT_NE(out_.find("\n  part 2: lines 81-193, "), std::string::npos) << out_;
+  EXPECT_NE(out_.find("\n  part 2: lines 81-194, "), std::string::npos) << out_;
   EXPECT_NE(out_.find(" bytes, \"Month end\"\n"), std::string::npos) << out_;
 }
 
