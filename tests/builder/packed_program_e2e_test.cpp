@@ -58,6 +58,36 @@ TEST(PackedProgram, ShowsItsDocumentAndFollowsItsLinks) {
   ExpectEndsWithEsc(terminal);
 }
 
+// A book's parts come from the program's own file as the reader moves.
+TEST(PackedProgram, ReadsTheBookAfterItsProgram) {
+  ScratchFolder folder;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunPackCommand({"-q", "--plain", "--title", "Licence", "--stub", SELFDOC_VIEWER,
+                            "/usr/share/common-licenses/GPL-3", "-o", folder.File("licence")},
+                           PackPlaces{}, out, err),
+            0)
+      << err.str();
+  PtySession terminal;
+  terminal.Start(folder.File("licence"), {});
+  const auto shows = [&](const std::string& titleEnd, const std::string& top) {
+    return terminal.RowText(1).ends_with(titleEnd) && terminal.RowText(2) == top;
+  };
+  ASSERT_TRUE(terminal.WaitUntil(
+      [&] {
+        return shows("(1/4)",
+                     "Contents of the book; Alt-PgDn shows the next part, Alt-PgUp the previous");
+      },
+      WaitMs))
+      << "row 1: " << terminal.RowText(1) << "\nrow 2: " << terminal.RowText(2);
+  terminal.PressKey(VTERM_KEY_PAGEDOWN, VTERM_MOD_ALT);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return shows("(2/4)", "Part 2 of 4"); }, WaitMs))
+      << "row 1: " << terminal.RowText(1) << "\nrow 2: " << terminal.RowText(2);
+  terminal.TypeChar('1');
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowText(1).ends_with("(1/4)"); }, WaitMs))
+      << "row 1: " << terminal.RowText(1);
+  ExpectEndsWithEsc(terminal);
+}
+
 TEST(PackedProgram, RunPreviewsInTheTerminalAndCleansUp) {
   ScratchFolder folder, temp;
   folder.Write("doc.sdoc", Source());
