@@ -82,6 +82,8 @@ test('the accessibility tree reads the document, not the grid', { skip: chromium
   await t.test('a find\'s match is marked', async () => {
     await openWith(['f', 'm', 'a', 'r', 'k', 'u', 'p', 'enter']);
     assert.deepStrictEqual(await page.evaluate('[...document.querySelectorAll("#reading mark")].map((m) => m.textContent)'), ['markup']);
+    const links = await page.evaluate('[...document.querySelectorAll("#reading a")].map((a) => a.textContent)');
+    assert.ok(links.includes('7  The markup at a glance'), 'the link that holds it is one link: ' + JSON.stringify(links));
   });
 });
 

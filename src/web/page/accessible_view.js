@@ -108,10 +108,14 @@ function element(name, className) {
 }
 
 function appendPieces(parent, pieces) {
+  let link = null;
   for (const piece of pieces) {
     let into = parent;
-    if (piece.label) {
-      into = element('a');
+    // A link that holds the match stays one link.
+    if (piece.label && link?.dataset.label === String(piece.label)) {
+      into = link;
+    } else if (piece.label) {
+      into = link = element('a');
       into.href = '#';
       // Read and followed by assistive technology; Tab is the key bar's.
       into.tabIndex = -1;
