@@ -1,6 +1,7 @@
 #include "builder/book_cut.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 
@@ -324,8 +325,13 @@ class Cutter {
           part.Section = Words(n);
           part.SectionLine = static_cast<int>(n);
         }
+      // Else for its first words, passing over rules such as a page break's.
       for (size_t n = starts_[k]; n < end && part.Section.empty(); ++n) {
-        part.Section = Words(n);
+        const std::string words = Words(n);
+        if (std::none_of(words.begin(), words.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+          continue;
+        part.Section = words;
         part.SectionLine = static_cast<int>(n);
       }
       part.Section = Clip(part.Section, SectionColumns);

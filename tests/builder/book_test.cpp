@@ -197,6 +197,40 @@ TEST_F(Books, AuthorsMarkThePartsOfMarkup) {
       << err_;
 }
 
+// Plain text is cut at its form feeds, even where a blank line would do;
+// Markdown never inside a code block, blank lines and all.
+TEST_F(Books, CutsKeepToPagesAndCode) {
+  std::string paged, code = "# Code\n\n";
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) paged += "\fPage " + std::to_string(page) + "\n";
+    for (int para = 0; para < 150; ++para) paged += "Some words on a page of the text\n\n";
+  }
+  for (int para = 0; para < 150; ++para) code += "Some words in a paragraph of the text\n\n";
+  code += "```\n";
+  for (int line = 0; line < 500; ++line)
+    code += line % 3 == 2 ? "\n" : "code line " + std::to_string(line) + "\n";
+  code += "```\n\nAfter the code\n";
+  folder_.Write("paged.txt", paged);
+  folder_.Write("code.md", code);
+  ASSERT_EQ(Pack({"--plain", folder_.File("paged.txt"), "-o", folder_.File("paged")}), 0) << err_;
+  StoredBook book = BookOf("paged");
+  ASSERT_EQ(book.Parts.size(), 3u);
+  for (size_t k = 1; k < 3; ++k)
+    EXPECT_TRUE(BodyLines(book.Parts[k].Text)
+                    .at(static_cast<size_t>(book.Parts[k].LeadLines) + 1)
+                    .ends_with("Page " + std::to_string(k + 1)));
+  // Named for its first words, not for the page break's rule.
+  EXPECT_TRUE(AsString(book.Parts[1].Text).starts_with("#paged.txt - Page 2 (2/3)\r"))
+      << AsString(book.Parts[1].Text).substr(0, 40);
+
+  ASSERT_EQ(Pack({folder_.File("code.md"), "-o", folder_.File("code")}), 0) << err_;
+  book = BookOf("code");
+  ASSERT_GE(book.Parts.size(), 2u);
+  // The part that would end inside the code ends before it.
+  EXPECT_EQ(AsString(book.Parts[0].Text).find("code line"), std::string::npos);
+  EXPECT_NE(AsString(book.Parts[1].Text).find("code line 0\r"), std::string::npos);
+}
+
 // What fits one block stays a program of today's shape: no book after it.
 TEST_F(Books, OneBlockDocumentsGetNoBook) {
   folder_.Write("short.sdoc", "{title f}Short\nOne line\n");
