@@ -22,6 +22,8 @@ constexpr uint8_t DosClose = 0x3E;
 constexpr uint8_t DosWrite = 0x40;
 // Device control, its subfunction in AL.
 constexpr uint8_t DosIoctl = 0x44;
+// The memory block at ES resized to BX paragraphs.
+constexpr uint8_t DosResizeMemory = 0x4A;
 // The program ends with the exit code in AL.
 constexpr uint8_t DosExit = 0x4C;
 

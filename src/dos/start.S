@@ -35,13 +35,20 @@ too_old:
         movw    $no_386, %dx
         jmp     refuse
 fast_enough:
-        // A .COM gets all free memory; without a whole segment the stack
-        // would overlay whatever follows the program.
+        // A .COM gets all free memory, however little. The stack moves to
+        // the end of what the program needs once that much is known to be
+        // there, and the rest goes back to DOS.
         movw    %cs, %ax
         movw    0x0002, %bx             // PSP: first segment past our memory
         subw    %ax, %bx
-        cmpw    $0x1000, %bx
-        jae     enough
+        cmpw    $__memory_paragraphs, %bx
+        jb      short_of_memory
+        movl    $__stack_top, %esp
+        movw    $__memory_paragraphs, %bx
+        movb    $0x4A, %ah              // resize the block at ES, our PSP
+        int     $0x21
+        jnc     enough
+short_of_memory:
         movw    $no_memory, %dx
 refuse:
         movb    $0x09, %ah
@@ -49,7 +56,6 @@ refuse:
         movw    $0x4C01, %ax
         int     $0x21
 enough:
-        movl    $__stack_top, %esp
         xorl    %ebp, %ebp
         movw    $__bss_start, %di
         movw    $__bss_end, %cx

@@ -1,5 +1,6 @@
 // The harness's CPU: the emulator set up, run and stopped, its hooks, the
 // screen kept in step with the PC's, and the older processors played.
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -112,7 +113,10 @@ int ComMachine::Run(const std::vector<std::string>& params) {
     emu_->SetReg16(id, ProgramSegment);
   emu_->SetReg16(UC_X86_REG_FS, 0);
   emu_->SetReg16(UC_X86_REG_GS, 0);
-  const uint32_t sp = 0xFFFE;
+  // DOS puts the stack at the end of the segment, or of the memory when
+  // there is less.
+  const uint32_t available = (memoryEnd_ - ProgramSegment) * 16u;
+  const uint32_t sp = available < 0x10000 ? available - 2 : 0xFFFE;
   uc_reg_write(uc, UC_X86_REG_ESP, &sp);
 
   uc_hook* hook = emu_->Hooks;
@@ -127,7 +131,7 @@ int ComMachine::Run(const std::vector<std::string>& params) {
   const uint32_t dataEnd = Linear(ProgramSegment, program_.DataEnd);
   const std::pair<uint64_t, uint64_t> strayRanges[] = {
       {0, base + LoadOffset - 1},
-      {Linear(ProgramSegment + 0x1000, 0), video - 1},
+      {Linear(std::min<uint16_t>(memoryEnd_, ProgramSegment + 0x1000), 0), video - 1},
       {video + Machine::BufferBytes, MemorySize - 1},
       {dataEnd, dataEnd + StackMargin - 1},
   };

@@ -333,6 +333,20 @@ void ComMachine::DosService(Registers& regs) {
       }
       return;
     }
+    case DosResizeMemory:
+      if (regs.ES != ProgramSegment) break;
+      if (ProgramSegment + regs.BX > memoryEnd_) {
+        answer(DosInsufficientMemory);
+        regs.BX = static_cast<uint16_t>(memoryEnd_ - ProgramSegment);
+        return;
+      }
+      if (regs.BX * 16u < program_.StackTop) {
+        Stop("the program gives back memory its stack uses");
+        return;
+      }
+      memoryEnd_ = static_cast<uint16_t>(ProgramSegment + regs.BX);
+      answer(0);
+      return;
     case DosExit: {
       std::string which;
       if (!VectorsAreDos(which)) {

@@ -23,6 +23,7 @@
 struct ComProgram {
   std::vector<uint8_t> Image;
   uint16_t DataEnd = 0;       // first byte past the zeroed data
+  uint16_t StackTop = 0;      // first byte past the stack: all it uses
   uint16_t BlockAddress = 0;  // the document block
 };
 
@@ -71,8 +72,9 @@ class ComMachine {
   const std::string& Fault() const { return fault_; }
 
   // The first segment past the memory DOS gives the program; by default
-  // all of it up to the screen.
+  // all of it up to the screen. The program may resize its block.
   void SetMemoryEnd(uint16_t segment) { memoryEnd_ = segment; }
+  uint16_t MemoryEnd() const { return memoryEnd_; }
   // What the program wrote through DOS's console output.
   const std::string& ConsoleOutput() const { return console_; }
   // Every DOS call, in order.

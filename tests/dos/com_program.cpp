@@ -27,6 +27,7 @@ ComProgram ReadBuiltProgram() {
   program.Image.assign(image.begin(), image.end());
   const std::string symbols = ReadFile(SELFDOC_COM_BLANK ".syms");
   program.DataEnd = SymbolValue(symbols, "__bss_end");
+  program.StackTop = SymbolValue(symbols, "__stack_top");
   program.BlockAddress = SymbolValue(symbols, "EmbeddedDocument");
   return program;
 }

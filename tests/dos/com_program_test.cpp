@@ -33,12 +33,27 @@ TEST(ComProgram, KeepsItsStackClearOfItsData) {
   EXPECT_GT(run.CPU().LowestStack(), BuiltProgram().DataEnd + ComMachine::StackMargin);
 }
 
-TEST(ComProgram, WithoutAWholeSegmentOfMemoryItSaysSoAndEnds) {
-  ComRun run(MakeBlock("fTitle\rtext\r"));
-  run.CPU().SetMemoryEnd(ComMachine::ProgramSegment + 0x0FFF);
-  EXPECT_EQ(run.Start(), 1);
-  EXPECT_EQ(run.CPU().ConsoleOutput(), "Not enough memory\r\n");
-  EXPECT_EQ(run.PC().CellAt(1, 1), (Cell{' ', 0x07}));
+// The program keeps of DOS's memory what its code, data and stack take, and
+// starts wherever that much is free; with less it says so and ends.
+TEST(ComProgram, AsksDosForTheMemoryItNeedsAndNoMore) {
+  const uint16_t needed = static_cast<uint16_t>((BuiltProgram().StackTop + 15) / 16);
+  const struct {
+    uint16_t Free;  // paragraphs from the program's prefix on
+    int Exit;
+  } cases[] = {{0x0E00, -1}, {needed, -1}, {static_cast<uint16_t>(needed - 1), 1}, {0x9000, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Free);
+    ComRun run(MakeBlock("fTitle\rtext\r"));
+    run.CPU().SetMemoryEnd(static_cast<uint16_t>(ComMachine::ProgramSegment + c.Free));
+    EXPECT_EQ(run.Start(), c.Exit);
+    if (c.Exit == 1) {
+      EXPECT_EQ(run.CPU().ConsoleOutput(), "Not enough memory\r\n");
+      EXPECT_EQ(run.PC().CellAt(1, 1), (Cell{' ', 0x07}));
+    } else {
+      EXPECT_EQ(run.RowTrimmed(1), "Title");
+      EXPECT_EQ(run.CPU().MemoryEnd(), ComMachine::ProgramSegment + needed);
+    }
+  }
 }
 
 }  // namespace
