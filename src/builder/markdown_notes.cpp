@@ -35,6 +35,9 @@ bool MarkdownReader::TakeFootnote(const Run& run) {
   size_t text = 0;
   std::string label = DefinedLabel(run, 0, text);
   if (label.empty()) return false;
+  // Its links' addresses are in its text already.
+  notes_.resize(leafNotes_);
+  noteCount_ = leafNoteCount_;
   while (!label.empty()) {
     size_t end = text, next = 0;
     std::string following;

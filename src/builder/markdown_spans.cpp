@@ -153,10 +153,11 @@ void MarkdownReader::LeaveLink() {
   if (link.Text.empty() || href.empty() || href == link.Text || href == "mailto:" + link.Text)
     return;
   // The title row has no room for a note's number.
-  if (first_ == nullptr || isTitle_ || how_.Links == LinkAddresses::None) return;
+  if (isTitle_ || how_.Links == LinkAddresses::None) return;
   Run& run = Target();
   const SourcePos pos = last_;
-  if (how_.Links == LinkAddresses::Inline) {
+  // The first reading keeps footnotes' texts, and they cannot hold notes.
+  if (how_.Links == LinkAddresses::Inline || first_ == nullptr) {
     run.push_back({AtomKind::Space, ' ', Styles(), pos, -1});
     AddText(run, "(" + href + ")", pos);
     return;

@@ -65,6 +65,8 @@ const Case Cases[] = {
     {"footnotes are notes of the section that refers to them",
      "# T\n\nText[^1] more[^n].\n\n## B\n\nb\n\n[^1]: One note.\n[^n]: Two.\n",
      "#  T\rText[1] more[2].\r\r[1] One note.\r[2] Two.\r\r" + Bo + "B" + Bf + "\r\rb\r"},
+    {"a footnote's link keeps its address", "# T\n\nx[^a]\n\n[^a]: See [site](http://s.org).\n",
+     "#  T\rx[1]\r\r[1] See site (http://s.org).\r"},
     {"a long note hangs under its text", "# T\n\nx[^a]\n\n[^a]: " + Repeat(20, "abc", " ") + "\n",
      "#  T\rx[1]\r\r[1] " + Repeat(18, "abc", " ") + "\r    abc abc\r"},
     {"blanks inside a code span are kept", "# T\n\nrun `s.clean('  =v2.1.5')` now\n",
