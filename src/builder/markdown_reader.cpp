@@ -33,7 +33,7 @@ MarkdownPage MarkdownReader::Read() {
   EndSection();
   if (badges_ > 0)
     Warn(badgePos_, std::to_string(badges_) + (badges_ == 1 ? " badge is" : " badges are") +
-                        " left out: images in links in a heading or above the text, and "
+                        " left out: images in a heading or in links above the text, and "
                         "paragraphs of images alone");
   return std::move(page_);
 }

@@ -107,10 +107,10 @@ bool MarkdownReader::InParagraph() const {
   return (leaf_ == Leaf::Paragraph || leaf_ == Leaf::LooseText) && !inTable_;
 }
 
-// A status badge: an image inside a link in a heading, or anywhere before
+// A status badge or a logo: an image in a heading, or inside a link before
 // the text's first paragraph. It says nothing a reader of the text needs.
 bool MarkdownReader::InBadge() const {
-  return images_ > 0 && !links_.empty() && (leaf_ == Leaf::Heading || !bodyText_) && !inTable_;
+  return images_ > 0 && !inTable_ && (leaf_ == Leaf::Heading || (!links_.empty() && !bodyText_));
 }
 
 int MarkdownReader::HeadingOfFragment(const std::string& href) const {

@@ -72,7 +72,8 @@ const Case Cases[] = {
     {"blanks inside a code span are kept", "# T\n\nrun `s.clean('  =v2.1.5')` now\n",
      "#  T\rrun " + Uo + "s.clean('  =v2.1.5')" + Uf + " now\r"},
     {"badges above the text and in headings are left out, the title without them",
-     "# cssesc [![Build status](b.svg)](ci)\n\n[![Cov](c.svg)](cov)\n[![npm](n.svg)](npm)\n\n"
+     "# cssesc [![Build status](b.svg)](ci) "
+     "![logo](l.png)\n\n[![Cov](c.svg)](cov)\n[![npm](n.svg)](npm)\n\n"
      "![logo](l.png)\n\nText.\n\n![a chart](p.png) and [![x](x.svg)](y).\n",
      "#  cssesc\rText.\r\ra chart and x[1].\r\r[1] y\r"},
     {"a link to the title heading goes to the top", "# The Top\n\ntext\n\n[up](#the-top)\n",
@@ -255,7 +256,7 @@ TEST(MarkdownMessages, NameTheMarkdownPlace) {
        {"1:8: warning: an image cannot be shown; its alt text stands in its place"}},
       {"badges counted in one warning",
        "[![a](a.svg)](x) [![b](b.svg)](y)\n\ntext\n",
-       {"1:4: warning: 2 badges are left out: images in links in a heading or above the text, "
+       {"1:4: warning: 2 badges are left out: images in a heading or in links above the text, "
         "and paragraphs of images alone"}},
       {"a stand-in in code is told apart from one in the text",
        "`\xC2\xA9` \xC2\xA9\n\n```\n\xC2\xA9\n```\n",
