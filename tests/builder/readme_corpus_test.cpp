@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "builder/book_cut.h"
 #include "builder/builder_testing.h"
 #include "builder/markdown.h"
 #include "document/format.h"
@@ -132,8 +133,15 @@ TEST(ShippedReadmes, PackAndReadWell) {
     const CompiledDocument doc =
         CompileMarkdown(markdown, {std::nullopt, '#', path.filename().string()});
     ASSERT_TRUE(OnlySizeErrors(doc.Messages)) << testing::PrintToString(MessageLines(doc.Messages));
-    // A text too long for one block is refused for its size alone.
-    if (doc.HasErrors()) continue;
+    // A text too long for one block is refused for its size alone, and
+    // packs as a book.
+    if (doc.HasErrors()) {
+      Diagnostics cutting;
+      const Book book = CutBook(doc, markdown, SourceKind::Markdown, cutting);
+      EXPECT_FALSE(HasErrors(cutting)) << testing::PrintToString(MessageLines(cutting));
+      EXPECT_GT(book.Parts.size(), 1u);
+      continue;
+    }
     for (const std::string& m : MessageLines(doc.Messages))
       EXPECT_EQ(m.find("the rest is cut off"), std::string::npos) << m;
     for (const std::string& line : BodyLines(doc.Text.Bytes, true)) {
