@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "host/dos_errors.h"
@@ -30,6 +31,14 @@ std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// What a printer's status says is wrong with it.
+std::string StatusProblem(uint8_t status) {
+  if ((status & PrinterOutOfPaper) != 0) return "the printer is out of paper";
+  if ((status & PrinterIoError) != 0) return "the printer reports an error";
+  if ((status & PrinterSelected) == 0) return "the printer is off line";
+  return "the printer is busy";
 }
 
 }  // namespace
@@ -70,12 +79,23 @@ std::string HostPrinter::SettingFromEnvironment(std::initializer_list<const char
   return "";
 }
 
+uint8_t HostPrinter::NotReady(uint8_t status, std::string why) {
+  failure_ = std::move(why);
+  return status;
+}
+
+std::string HostPrinter::CommandName() const {
+  return "the command \"" + target_ + "\"";
+}
+
 uint8_t HostPrinter::Status() {
   switch (kind_) {
     case Kind::None:
-      return PrinterNotReadyStatus;
+      return NotReady(PrinterNotReadyStatus, std::string("no printer: ") + SettingVariable +
+                                                 " is not set and no printer device was found");
     case Kind::Command:
-      return ::access(Shell, X_OK) == 0 ? PrinterReadyStatus : PrinterNotReadyStatus;
+      if (::access(Shell, X_OK) == 0) return PrinterReadyStatus;
+      return NotReady(PrinterNotReadyStatus, std::string(Shell) + ": " + std::strerror(errno));
     case Kind::Path:
       return PathStatus();
   }
@@ -86,37 +106,47 @@ uint8_t HostPrinter::PathStatus() {
   struct stat info;
   const bool exists = ::stat(target_.c_str(), &info) == 0;
   // A folder is no printer, though it can be written in.
-  if (exists && S_ISDIR(info.st_mode)) return PrinterNotReadyStatus;
+  if (exists && S_ISDIR(info.st_mode))
+    return NotReady(PrinterNotReadyStatus, target_ + " is a folder");
   if (exists && S_ISCHR(info.st_mode)) {
     // Without blocking, so that a printer that is off line still opens to
     // tell its status.
     const int fd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return PrinterNotReadyStatus;
+    if (fd < 0) return NotReady(PrinterNotReadyStatus, target_ + ": " + std::strerror(errno));
     int port = 0;
     const uint8_t status = ::ioctl(fd, LPGETSTATUS, &port) == 0
                                ? BiosPrinterStatus(port, major(info.st_rdev) == LP_MAJOR)
                                : PrinterReadyStatus;
     ::close(fd);
-    return status;
+    if ((status & PrinterReadyMask) == PrinterReadyStatus) return status;
+    return NotReady(status, target_ + ": " + StatusProblem(status));
   }
   if (exists && S_ISFIFO(info.st_mode)) {
     // A named pipe is a printer only while something reads it. The end
     // opened to ask is kept for the job: closing it would tell the reader
     // that everything has been sent.
     if (pipeEnd_ < 0) pipeEnd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    return pipeEnd_ >= 0 ? PrinterReadyStatus : PrinterNotReadyStatus;
+    if (pipeEnd_ >= 0) return PrinterReadyStatus;
+    return NotReady(PrinterNotReadyStatus, target_ + " is a named pipe that nobody reads");
   }
-  const bool canOpen = exists ? ::access(target_.c_str(), W_OK) == 0
-                              : ::access(DirectoryOf(target_).c_str(), W_OK | X_OK) == 0;
-  return canOpen ? PrinterReadyStatus : PrinterNotReadyStatus;
+  if (exists && ::access(target_.c_str(), W_OK) != 0)
+    return NotReady(PrinterNotReadyStatus, target_ + ": " + std::strerror(errno));
+  if (!exists && ::access(DirectoryOf(target_).c_str(), W_OK | X_OK) != 0)
+    return NotReady(PrinterNotReadyStatus,
+                    "cannot write in " + DirectoryOf(target_) + ": " + std::strerror(errno));
+  return PrinterReadyStatus;
 }
 
 uint16_t HostPrinter::Open() {
   if (stream_ >= 0) return DosTooManyOpenFiles;
   if (kind_ == Kind::None) return DosFileNotFound;
   cancelled_ = false;
+  failure_.clear();
   const uint16_t result = kind_ == Kind::Command ? OpenCommand() : OpenPath();
-  if (result != 0) return result;
+  if (result != 0) {
+    failure_ = (kind_ == Kind::Command ? CommandName() : target_) + ": " + std::strerror(errno);
+    return result;
+  }
   // A reader that leaves (a command that quits, a named pipe's reader) fails
   // the next write instead of ending the program.
   struct sigaction ignore = {};
@@ -198,6 +228,12 @@ uint16_t HostPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& writt
       ::poll(&ready, 1, WaitStepMs);
       continue;
     }
+    if (n < 0 && errno == EPIPE)
+      failure_ = command_ >= 0 ? CommandName() + " stopped reading the job"
+                               : target_ + ": its reader stopped reading the job";
+    else
+      failure_ = (command_ >= 0 ? CommandName() : target_) + ": " +
+                 (n == 0 ? "took no more bytes" : std::strerror(errno));
     if (n == 0) return DosWriteFault;
     return DosError(errno);
   }
@@ -226,19 +262,30 @@ bool HostPrinter::CommandSucceeded(OutputWatch& watch) {
     }
     ::poll(nullptr, 0, WaitStepMs);
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  // Its own end says more than a write it refused.
+  if (WIFEXITED(status))
+    failure_ = CommandName() + " ended with exit status " + std::to_string(WEXITSTATUS(status));
+  else if (WIFSIGNALED(status))
+    failure_ = CommandName() + " was ended by signal " + std::to_string(WTERMSIG(status));
+  return false;
 }
 
 uint16_t HostPrinter::Close(OutputWatch& watch) {
   if (stream_ < 0) return DosInvalidHandle;
   uint16_t result = ::close(stream_) == 0 ? 0 : DosError(errno);
+  if (result != 0) failure_ = target_ + ": " + std::strerror(errno);
   stream_ = -1;
   ::sigaction(SIGPIPE, &keptPipeAction_, nullptr);
   if (command_ < 0) return cancelled_ ? 0 : result;
   if (cancelled_) ::kill(-command_, SIGTERM);
   const bool succeeded = CommandSucceeded(watch);
   command_ = -1;
-  if (cancelled_) return 0;
+  if (cancelled_) {
+    // The reader's own choice, and no failure.
+    failure_.clear();
+    return 0;
+  }
   if (result == 0 && !succeeded) result = DosWriteFault;
   return result;
 }

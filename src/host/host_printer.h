@@ -45,10 +45,18 @@ class HostPrinter : public PrinterPort {
                  OutputWatch& watch) override;
   uint16_t Close(OutputWatch& watch) override;
 
+  // Why the printer was last found not ready or a job failed, in one line;
+  // empty when nothing failed since the last job that went through. The
+  // status row only says "PRINTER NOT READY".
+  const std::string& LastFailure() const { return failure_; }
+
  private:
   enum class Kind { None, Path, Command };
 
   uint8_t PathStatus();
+  // Returns Status, having noted why it is not ready.
+  uint8_t NotReady(uint8_t status, std::string why);
+  std::string CommandName() const;
   uint16_t OpenPath();
   uint16_t OpenCommand();
   // The command's end, or its stop when the job was cancelled.
@@ -60,6 +68,7 @@ class HostPrinter : public PrinterPort {
   // A named pipe's end, opened by the status check and kept for the job.
   int pipeEnd_ = -1;
   bool cancelled_ = false;
+  std::string failure_;
   pid_t command_ = -1;
   // What SIGPIPE did before the stream was opened.
   struct sigaction keptPipeAction_ = {};

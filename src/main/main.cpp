@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   terminal.Restore();
+  // The status row could only say that the printer was not ready.
+  if (!printer.LastFailure().empty())
+    std::fprintf(stderr, "selfdoc: printer: %s\n", printer.LastFailure().c_str());
   if (signal == 0) {
     // What the program wrote before it ended stays readable in the shell.
     const std::string leftover = TerminalScreen::LeftoverText(machine);

@@ -98,4 +98,7 @@ constexpr uint8_t PrinterOutOfPaper = 0x20;
 constexpr uint8_t PrinterSelected = 0x10;
 constexpr uint8_t PrinterIoError = 0x08;
 constexpr uint8_t PrinterReadyStatus = PrinterNotBusy | PrinterSelected;
+// The bits that decide whether the printer is ready.
+constexpr uint8_t PrinterReadyMask =
+    PrinterNotBusy | PrinterOutOfPaper | PrinterSelected | PrinterIoError;
 constexpr uint8_t PrinterNotReadyStatus = PrinterIoError;

@@ -136,6 +136,13 @@ TEST(StalledPrinter, ANamedPipeWhoseReaderLeavesDuringTheDialog) {
   ASSERT_TRUE(terminal.WaitUntil([&] { return Shows(terminal, "More.."); }, WaitMs))
       << "status row: " << terminal.RowText(25);
   QuitsAtEsc(terminal);
+  // Why, said once the terminal is the shell's again: the last thing written.
+  const std::string reason =
+      "selfdoc: printer: " + fifo + ": its reader stopped reading the job\r\n";
+  const std::string& output = terminal.Output();
+  EXPECT_TRUE(output.size() >= reason.size() &&
+              output.compare(output.size() - reason.size(), reason.size(), reason) == 0)
+      << output.substr(output.size() > 200 ? output.size() - 200 : 0);
   ::unlink(fifo.c_str());
   ::rmdir(folder);
 }

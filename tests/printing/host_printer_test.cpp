@@ -194,6 +194,48 @@ TEST_F(PrinterStreamTest, CommandFailuresAreReported) {
   EXPECT_EQ(Send("|cat > /dev/null", "fine"), 0);
 }
 
+// Each way the printer fails leaves one line saying why, for the viewer to
+// tell when it ends; a job that goes through clears it.
+TEST_F(PrinterStreamTest, SaysWhyItFailed) {
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  const struct {
+    std::string Setting;
+    bool Job;  // false: the status check alone
+    std::string Reason;
+  } cases[] = {
+      {"", false, "no printer: SELFDOC_LPT1 is not set and no printer device was found"},
+      {dir.Root(), false, dir.Root() + " is a folder"},
+      {dir.Path("none/lpt1"), false,
+       "cannot write in " + dir.Path("none") + ": No such file or directory"},
+      {dir.Path("fifo"), false, dir.Path("fifo") + " is a named pipe that nobody reads"},
+      {"|cat > /dev/null; exit 3", true,
+       "the command \"cat > /dev/null; exit 3\" ended with exit status 3"},
+      {"|kill -HUP $$", true, "the command \"kill -HUP $$\" was ended by signal 1"},
+      {"|true", true, "the command \"true\" stopped reading the job"},
+      {dir.Path("lpt1"), true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Setting);
+    HostPrinter printer(c.Setting);
+    printer.InstallOn(pc);
+    if (c.Job) {
+      SendTo(printer, std::string(100000, 'x'));
+    } else {
+      EXPECT_FALSE(PrinterReady());
+    }
+    EXPECT_EQ(printer.LastFailure(), c.Reason);
+  }
+  // The folder is made once the reader has been told the printer is not
+  // ready: the job then goes through.
+  HostPrinter printer(dir.Path("later/lpt1"));
+  printer.InstallOn(pc);
+  EXPECT_FALSE(PrinterReady());
+  EXPECT_NE(printer.LastFailure(), "");
+  ASSERT_EQ(::mkdir(dir.Path("later").c_str(), 0700), 0);
+  EXPECT_EQ(SendTo(printer, "x"), 0);
+  EXPECT_EQ(printer.LastFailure(), "");
+}
+
 class AlwaysCancel : public OutputWatch {
   bool CancelWanted() override { return true; }
 };
