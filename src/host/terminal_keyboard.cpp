@@ -28,7 +28,7 @@ long NanosecondsBetween(const timespec& from, const timespec& to) {
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(TerminalSession& session, const TerminalScreen& screen)
+TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalScreen& screen)
     : session_(session), screen_(screen) {}
 
 void TerminalKeyboard::Learn(const TerminalCaps& caps) {
@@ -41,9 +41,8 @@ void TerminalKeyboard::Collect(std::deque<uint16_t>& buffer, int timeoutMs) {
   session_.Attend();
   std::deque<uint16_t> arrived;
   arrived.swap(readInPause_);
-  // Keys read during a pause, and keys held while the window was too small,
-  // go first, without a wait.
-  if (arrived.empty() && PollDue(timeoutMs) && (held_.empty() || screen_.TooSmall())) {
+  // Keys read during a pause go first, without a wait.
+  if (arrived.empty() && PollDue(timeoutMs)) {
     ReadInput(arrived, timeoutMs);
     // A resize ends the wait: the keys go by the size it left.
     session_.ServeEvents();
@@ -69,18 +68,17 @@ bool TerminalKeyboard::Pause(uint32_t milliseconds) {
 
 void TerminalKeyboard::PassKeys(std::deque<uint16_t>& arrived, std::deque<uint16_t>& buffer) {
   if (screen_.TooSmall()) {
+    // A key kept for later would act on a page the reader never saw.
+    bool dropped = false;
     for (const uint16_t key : arrived) {
-      if (key != EscKeyWord) {
-        held_.push_back(key);
-        continue;
-      }
-      held_.clear();
-      buffer.push_back(key);
+      if (key == EscKeyWord)
+        buffer.push_back(key);
+      else
+        dropped = true;
     }
+    if (dropped) screen_.Bell();
     return;
   }
-  buffer.insert(buffer.end(), held_.begin(), held_.end());
-  held_.clear();
   buffer.insert(buffer.end(), arrived.begin(), arrived.end());
 }
 

@@ -28,7 +28,7 @@ class TerminalSession {
 
 class TerminalKeyboard : public KeySource {
  public:
-  TerminalKeyboard(TerminalSession& session, const TerminalScreen& screen);
+  TerminalKeyboard(TerminalSession& session, TerminalScreen& screen);
 
   // The key sequences of the terminal's entry, and whether it sends UTF-8.
   void Learn(const TerminalCaps& caps);
@@ -43,16 +43,15 @@ class TerminalKeyboard : public KeySource {
 
  private:
   void ReadInput(std::deque<uint16_t>& buffer, int timeoutMs);
-  // Keys wait while the page cannot be seen; Esc, which the notice offers,
-  // goes through at once and the keys before it are dropped.
+  // While the page cannot be seen only Esc, which the notice offers, acts;
+  // every other key is dropped, with one bell for the keys read together.
   void PassKeys(std::deque<uint16_t>& arrived, std::deque<uint16_t>& buffer);
   bool ReadAvailable(std::deque<uint16_t>& buffer, int timeoutMs, bool eventsEndWait);
   bool PollDue(int timeoutMs);
 
   TerminalSession& session_;
-  const TerminalScreen& screen_;
+  TerminalScreen& screen_;
   KeyDecoder decoder_;
-  std::deque<uint16_t> held_;
   std::deque<uint16_t> readInPause_;
   timespec lastPoll_{};
 };

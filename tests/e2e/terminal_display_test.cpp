@@ -40,13 +40,19 @@ TEST(TerminalDisplay, ResizedSmallerSaysWhatItNeedsAndComesBack) {
       "This document needs a window of at least 80 x 25; this one is 60 x 20. Esc quits.";
   ASSERT_TRUE(terminal.WaitUntil([&] { return Words(terminal, 2) == notice; }, WaitMs))
       << "rows 1-2: " << Words(terminal, 2);
-  // Keys wait while the page cannot show, and then count: a print answered
-  // blind would write a file nobody saw asked for.
-  terminal.Send("\x1b[6~");
-  ASSERT_TRUE(terminal.WaitUntilIdle(WaitMs));
+  // Keys other than Esc are dropped while the page cannot show, each with
+  // a bell: a print answered blind would write a file nobody saw asked for.
+  const int bells = terminal.Bells();
+  for (const char* key : {"\x1b[F", "p"}) {
+    terminal.Send(key);
+    ASSERT_TRUE(terminal.WaitUntilIdle(WaitMs));
+  }
+  EXPECT_EQ(terminal.Bells(), bells + 2);
   EXPECT_EQ(Words(terminal, 2), notice);
 
   terminal.Resize(80, 25);
+  EXPECT_TRUE(WaitForScreen(terminal, first)) << Differences(terminal, first.PC());
+  terminal.Send("\x1b[6~");
   ExpectedScreen paged(Program, {KeyPgDn});
   EXPECT_TRUE(WaitForScreen(terminal, paged)) << Differences(terminal, paged.PC());
 
