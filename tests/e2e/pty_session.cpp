@@ -211,7 +211,6 @@ bool PtySession::Stopped() const {
 }
 
 void PtySession::Resize(int columns, int rows) {
-  NoteProdded();
   columns_ = columns;
   rows_ = rows;
   vterm_set_size(vterm_, rows, columns);
@@ -227,7 +226,6 @@ void PtySession::Send(std::string_view bytes) {
 
 void PtySession::SendToProgram(const char* bytes, size_t length, void* session) {
   PtySession& self = *static_cast<PtySession*>(session);
-  self.NoteProdded();
   if (self.unread_ == 0) self.readBefore_ = self.Counts().Read;
   self.unread_ += length;
   const int master = static_cast<PtySession*>(session)->master_;
@@ -294,15 +292,18 @@ bool PtySession::ReadEverything(const ByteCounts& counts) const {
   return ioctl(slave_, FIONREAD, &queued) == 0 && queued == 0;
 }
 
-void PtySession::NoteProdded() {
-  if (prodded_) return;
-  prodded_ = true;
-  writtenBefore_ = Counts().Written;
-  receivedBefore_ = output_.size();
-}
-
-bool PtySession::ReceivedEverything(const ByteCounts& counts) const {
-  return counts.Written - writtenBefore_ <= output_.size() - receivedBefore_;
+void PtySession::DrainOutput() {
+  // A read takes in what the terminal still holds back on its way from the
+  // program, which a poll of it may not report yet.
+  const int flags = fcntl(master_, F_GETFL);
+  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  char bytes[4096];
+  ssize_t got = 0;
+  while ((got = read(master_, bytes, sizeof bytes)) > 0) {
+    output_.append(bytes, static_cast<size_t>(got));
+    vterm_input_write(vterm_, bytes, static_cast<size_t>(got));
+  }
+  fcntl(master_, F_SETFL, flags);
 }
 
 bool PtySession::RestsWith(const std::function<bool(const ByteCounts&)>& counts,
@@ -343,12 +344,15 @@ bool PtySession::WaitForRest(const std::function<bool()>& rests, int timeoutMs) 
 bool PtySession::WaitUntilIdle(int timeoutMs) {
   return WaitForRest(
       [this] {
-        if (!RestsWith(
-                [this](const ByteCounts& c) { return ReadEverything(c) && ReceivedEverything(c); },
-                [](const ProcessSleep& s) { return WaitsOnTerminal(s, KeyWaitMs); }))
+        if (!RestsWith([this](const ByteCounts& c) { return ReadEverything(c); },
+                       [](const ProcessSleep& s) { return WaitsOnTerminal(s, KeyWaitMs); }))
           return false;
+        // Asleep with every byte read, it has written all it will: what is
+        // still on its way is taken in now. Its own write count cannot tell
+        // what reached the terminal, since a sanitizer's run time writes to
+        // pipes of its own.
+        DrainOutput();
         unread_ = 0;
-        prodded_ = false;
         return true;
       },
       timeoutMs);

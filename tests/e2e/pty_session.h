@@ -105,7 +105,7 @@ class PtySession {
   bool ReadEverything(const ByteCounts& counts) const;
   // Whether everything the program wrote since the first key or resize
   // since it was last idle is on the screen.
-  bool ReceivedEverything(const ByteCounts& counts) const;
+  void DrainOutput();
   // Whether Counts hold before and after the program is seen in a sleep
   // that Resting accepts, and they stay the same.
   bool RestsWith(const std::function<bool(const ByteCounts&)>& counts,
@@ -139,12 +139,4 @@ class PtySession {
   // read count before the first of them.
   uint64_t unread_ = 0;
   uint64_t readBefore_ = 0;
-  // What the program had written and the terminal had received when the
-  // first key or resize since it was last idle went in. Only what it writes
-  // after that is waited for: a sanitizer's run time writes to pipes of its
-  // own, which the terminal never sees.
-  bool prodded_ = false;
-  uint64_t writtenBefore_ = 0;
-  size_t receivedBefore_ = 0;
-  void NoteProdded();
 };
