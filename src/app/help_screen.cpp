@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/standing_question.h"
+#include "document/colour_scheme_table.h"
 #include "navigation/links.h"
 #include "screen/screen_writer.h"
 #include "viewer/renderer.h"
@@ -37,8 +38,30 @@ struct HelpLine {
         Length(static_cast<uint8_t>(N - 1)) {
     static_assert(N - 1 <= BoxWidth, "a help line wider than the box");
   }
+  constexpr HelpLine(uint8_t row, uint8_t column, bool title, Shown when, const char* chars,
+                     uint8_t length)
+      : Row(row), Column(column), Title(title), When(when), Chars(chars), Length(length) {}
   TextRef Text() const { return TextRef(reinterpret_cast<const uint8_t*>(Chars), Length); }
 };
+
+// The colours line offers every scheme there is: its range is written from
+// the scheme count at compile time.
+constexpr char ColoursLead[] = "Colors: run program with parameter of 0..";
+constexpr uint8_t LastScheme = SchemeCount - 1;
+static_assert(LastScheme < 100);
+struct ComposedLine {
+  char Chars[sizeof ColoursLead - 1 + (LastScheme >= 10 ? 2 : 1)];
+  uint8_t Length;
+};
+constexpr ComposedLine ColoursLine = [] {
+  ComposedLine line{};
+  for (char ch : ColoursLead)
+    if (ch != 0) line.Chars[line.Length++] = ch;
+  if (LastScheme >= 10) line.Chars[line.Length++] = static_cast<char>('0' + LastScheme / 10);
+  line.Chars[line.Length++] = static_cast<char>('0' + LastScheme % 10);
+  return line;
+}();
+static_assert(sizeof ColoursLine.Chars <= BoxWidth);
 
 // The print line is always shown; only its ending depends on the document.
 constexpr HelpLine HelpLines[] = {
@@ -52,7 +75,7 @@ constexpr HelpLine HelpLines[] = {
     {17, 37, false, Shown::WithMenu, "menu picks"},
     {14, 20, false, Shown::WithoutMenu, "Home    : go to start of document"},
     {16, 20, false, Shown::WithoutMenu, "End     : go to end of document"},
-    {19, 19, false, Shown::Always, "Colors: run program with parameter of 0..18"},
+    {19, 19, false, Shown::Always, ColoursLine.Chars, ColoursLine.Length},
     {20, 31, false, Shown::Always, "for different colors"},
     {22, 26, true, Shown::Always, "- Press any key to exit help -"},
 };

@@ -6,7 +6,9 @@
 
 #include <stdint.h>
 
+#include "console/console.h"
 #include "console/numbers.h"
+#include "console/pc_keyboard.h"
 
 enum class Action : uint8_t {
   None,
@@ -31,17 +33,51 @@ struct ScanCodeAction {
   uint8_t Pick;
 };
 
-// Scan codes after upper-casing: Alt-1 (0x78) arrives as 0x58, Ctrl-PgDn
-// (0x76) as 0x56, and so on. The space bar, a plain key, is read here too.
+// A scan code as the loop compares it: upper-cased like every key it reads,
+// so Alt-1 (0x78) arrives as 0x58 and Ctrl-PgDn (0x76) as 0x56.
+constexpr uint8_t Bound(NamedKey key, uint8_t modifiers = 0) {
+  return UpCase(ScanOfNamedKey(key, modifiers));
+}
+constexpr uint8_t BoundAlt(uint8_t digit) {
+  return UpCase(AltScanOfDigit(digit));
+}
+
+// The space bar, a plain key, is read here too.
 constexpr ScanCodeAction ScanCodeTable[] = {
-    {0x3B, Action::Help, 0}, {0x20, Action::Down, 0},     {0x50, Action::Down, 0},
-    {0x48, Action::Up, 0},   {0x51, Action::PageDown, 0}, {0x49, Action::PageUp, 0},
-    {0x47, Action::Home, 0}, {0x84, Action::Home, 0},     {0x4F, Action::End, 0},
-    {0x56, Action::End, 0},  {0x58, Action::Menu, 1},     {0x59, Action::Menu, 2},
-    {0x5A, Action::Menu, 3}, {0x7B, Action::Menu, 4},     {0x7C, Action::Menu, 5},
-    {0x7D, Action::Menu, 6}, {0x7E, Action::Menu, 7},     {0x7F, Action::Menu, 8},
-    {0x80, Action::Menu, 9}, {0x81, Action::Menu, 0},
+    {Bound(NamedKey::F1), Action::Help, 0},
+    {' ', Action::Down, 0},
+    {Bound(NamedKey::Down), Action::Down, 0},
+    {Bound(NamedKey::Up), Action::Up, 0},
+    {Bound(NamedKey::PgDn), Action::PageDown, 0},
+    {Bound(NamedKey::PgUp), Action::PageUp, 0},
+    {Bound(NamedKey::Home), Action::Home, 0},
+    {Bound(NamedKey::PgUp, ModCtrl), Action::Home, 0},
+    {Bound(NamedKey::End), Action::End, 0},
+    {Bound(NamedKey::PgDn, ModCtrl), Action::End, 0},
+    {BoundAlt('1'), Action::Menu, 1},
+    {BoundAlt('2'), Action::Menu, 2},
+    {BoundAlt('3'), Action::Menu, 3},
+    {BoundAlt('4'), Action::Menu, 4},
+    {BoundAlt('5'), Action::Menu, 5},
+    {BoundAlt('6'), Action::Menu, 6},
+    {BoundAlt('7'), Action::Menu, 7},
+    {BoundAlt('8'), Action::Menu, 8},
+    {BoundAlt('9'), Action::Menu, 9},
+    {BoundAlt('0'), Action::Menu, 0},
 };
+
+// The PC's own values that the bindings rest on, pinned, so that a change in
+// the keyboard's tables cannot move a binding unseen.
+static_assert(ScanOfNamedKey(NamedKey::F1) == 0x3B && ScanOfNamedKey(NamedKey::Down) == 0x50 &&
+              ScanOfNamedKey(NamedKey::Up) == 0x48 && ScanOfNamedKey(NamedKey::PgDn) == 0x51 &&
+              ScanOfNamedKey(NamedKey::PgUp) == 0x49 && ScanOfNamedKey(NamedKey::Home) == 0x47 &&
+              ScanOfNamedKey(NamedKey::End) == 0x4F);
+static_assert(ScanOfNamedKey(NamedKey::PgUp, ModCtrl) == 0x84 &&
+              ScanOfNamedKey(NamedKey::PgDn, ModCtrl) == 0x76);
+static_assert(AltScanOfDigit('1') == 0x78 && AltScanOfDigit('3') == 0x7A &&
+              AltScanOfDigit('4') == 0x7B && AltScanOfDigit('9') == 0x80 &&
+              AltScanOfDigit('0') == 0x81);
+static_assert(Bound(NamedKey::PgDn, ModCtrl) == 0x56 && BoundAlt('1') == 0x58);
 
 // Plain keys after upper-casing, First..Last.
 struct PlainKeyAction {
@@ -49,8 +85,8 @@ struct PlainKeyAction {
   Action Act;
 };
 constexpr PlainKeyAction PlainKeyTable[] = {
-    {27, 27, Action::Quit},     {'1', '9', Action::FollowLink}, {'F', 'F', Action::Find},
-    {'R', 'R', Action::Repeat}, {'P', 'P', Action::Print},
+    {EscKey, EscKey, Action::Quit}, {'1', '9', Action::FollowLink}, {'F', 'F', Action::Find},
+    {'R', 'R', Action::Repeat},     {'P', 'P', Action::Print},
 };
 
 struct KeyBinding {

@@ -119,7 +119,7 @@ void RingBell() {
 void StartConsole() {
   uint8_t columns = ScreenColumns;
   const uint8_t mode = BiosVideoMode(columns);
-  if (mode != 7 && mode > 3) SetBiosMode(3);
+  if (mode != MonochromeTextMode && mode > ColourTextMode) SetBiosMode(ColourTextMode);
   // Where the buffer is for this mode; until the display is detected, no
   // store waits for a retrace.
   VideoSegment = SegmentForMode(AdoptMode());
@@ -133,7 +133,7 @@ void StartConsole() {
 }
 
 void TextModeColour80() {
-  SetBiosMode(3);
+  SetBiosMode(ColourTextMode);
   AdoptMode();
   CurrentAttr = Console.StartAttr;
 }

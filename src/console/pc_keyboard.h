@@ -164,6 +164,12 @@ constexpr uint16_t PcKeyOfNamedKey(NamedKey key, uint8_t modifiers) {
   return ScanWord(alt ? grey.Alt : ctrl ? grey.Ctrl : grey.Plain);
 }
 
+// The scan code alone of a named key, as a program reads it after the 0 of
+// a two-byte key.
+constexpr uint8_t ScanOfNamedKey(NamedKey key, uint8_t modifiers = 0) {
+  return static_cast<uint8_t>(PcKeyOfNamedKey(key, modifiers) >> 8);
+}
+
 // The key word that Alt held with Key gives; 0 when the PC gives nothing
 // for that combination. A two-byte key without an Alt form stays itself.
 constexpr uint16_t AltFormOf(uint16_t key) {
@@ -184,4 +190,9 @@ constexpr uint16_t AltFormOf(uint16_t key) {
   if (ch <= 0x20 || ch >= 0x7F) return 0;
   if (scan >= 0x02 && scan <= 0x0D) return ScanWord(static_cast<uint8_t>(0x76 + scan));
   return ScanWord(scan);
+}
+
+// The scan code of Alt held with a digit key (Alt-1 .. Alt-9, Alt-0).
+constexpr uint8_t AltScanOfDigit(uint8_t digit) {
+  return static_cast<uint8_t>(AltFormOf(PcKeyOfAscii(digit)) >> 8);
 }

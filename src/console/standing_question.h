@@ -18,6 +18,14 @@ struct StandingQuestion {
 
 extern StandingQuestion Question;
 
+// The question as one word for a platform that asks across a boundary (the
+// page): answer I in bits 8 * I .. 8 * I + 7, and the field flag at
+// QuestionFieldBit; 0 when nothing is asked.
+constexpr int QuestionAnswerBits = 8;
+constexpr int QuestionFieldBit = 24;
+static_assert(static_cast<int>(sizeof StandingQuestion::Answers) * QuestionAnswerBits <=
+              QuestionFieldBit);
+
 // Whether a BIOS key word answers the question that stands. The questions
 // read plain codes, upper-cased: a two-byte key counts as its second code,
 // so the Down arrow (scan code 80) answers as P.

@@ -2,7 +2,7 @@
 
 #include "console/platform.h"
 
-uint16_t VideoSegment = 0xB800;
+uint16_t VideoSegment = ColourSegment;
 uint8_t SnowCheck = 0;
 
 namespace {

@@ -6,9 +6,11 @@
 
 #include <stdint.h>
 
+#include "console/display_kinds.h"
 #include "console/platform.h"
 
-// Where the text buffer is: 0xB000 in mode 7, 0xB800 otherwise. The console
+// Where the text buffer is: the monochrome segment in mode 7, the colour
+// one otherwise. The console
 // finds it at its start-up, display detection confirms it; it does not
 // change afterwards.
 extern uint16_t VideoSegment;
@@ -17,7 +19,7 @@ extern uint16_t VideoSegment;
 extern uint8_t SnowCheck;
 
 constexpr uint16_t SegmentForMode(uint8_t mode) {
-  return mode == 7 ? 0xB000 : 0xB800;
+  return mode == MonochromeTextMode ? MonochromeSegment : ColourSegment;
 }
 
 // Offsets are bytes from the start of the buffer; a cell is the character

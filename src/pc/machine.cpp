@@ -15,8 +15,6 @@ MachineCalls* CurrentCalls = nullptr;
 // viewer from ever showing in a CPU count.
 constexpr int IdleTimeoutMs = 60000;
 
-constexpr uint8_t CgaBlinkBit = 0x20;
-
 // While the program works, the presenter is brought up to date this often
 // at the most.
 constexpr uint64_t BusyPresentMs = 40;
@@ -76,7 +74,7 @@ MachineCalls& MachineCalls::Current() {
 
 Machine::Machine(DisplayKind kind, KeySource& keys, Clock& clock)
     : kind_(kind), keys_(keys), clock_(clock), previous_(CurrentMachine), startMs_(clock.NowMs()) {
-  SetMode(kind == DisplayKind::Monochrome ? 7 : 3, true);
+  SetMode(kind == DisplayKind::Monochrome ? MonochromeTextMode : ColourTextMode, true);
   CurrentMachine = this;
 }
 
@@ -119,13 +117,13 @@ bool Machine::CursorVisible() const {
 
 void Machine::SetMode(uint8_t mode, bool clear) {
   // A monochrome adapter knows only mode 7.
-  mode_ = kind_ == DisplayKind::Monochrome ? 7 : mode;
+  mode_ = kind_ == DisplayKind::Monochrome ? MonochromeTextMode : mode;
   if (clear) FillScreen(Cell{' ', 0x07});
   changed_ = true;
   cursorColumn_ = 0;
   cursorRow_ = 0;
-  cursorStart_ = mode_ == 7 ? 11 : 6;
-  cursorEnd_ = mode_ == 7 ? 12 : 7;
+  cursorStart_ = mode_ == MonochromeTextMode ? 11 : 6;
+  cursorEnd_ = mode_ == MonochromeTextMode ? 12 : 7;
   blink_ = true;
 }
 
@@ -310,7 +308,7 @@ uint8_t Machine::In(uint16_t port) {
 
 void Machine::Out(uint16_t port, uint8_t value) {
   if (port == CgaModePort && kind_ == DisplayKind::Cga) {
-    blink_ = (value & CgaBlinkBit) != 0;
+    blink_ = (value & CgaModeBlinkBit) != 0;
     changed_ = true;
   }
 }

@@ -125,7 +125,9 @@ class Machine : public MachineCalls {
   // What the machine shows and has seen.
   DisplayKind Kind() const { return kind_; }
   uint8_t VideoMode() const { return mode_; }
-  uint16_t VideoSegment() const { return kind_ == DisplayKind::Monochrome ? 0xB000 : 0xB800; }
+  uint16_t VideoSegment() const {
+    return kind_ == DisplayKind::Monochrome ? MonochromeSegment : ColourSegment;
+  }
   Cell CellAt(int column, int row) const;  // 1-based
   const uint8_t* TextBuffer() const { return video_; }
   int CursorColumn() const { return cursorColumn_ + 1; }  // 1-based

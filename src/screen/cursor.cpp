@@ -8,7 +8,7 @@ bool ExtendedKey = false;
 uint8_t NormalCursorStart = 6;
 
 void StartCursor() {
-  NormalCursorStart = VideoSegment == 0xB000 ? 12 : 6;
+  NormalCursorStart = VideoSegment == MonochromeSegment ? 12 : 6;
 }
 
 uint8_t GetKey() {
@@ -40,7 +40,7 @@ void SetCursorShape(uint8_t start, uint8_t end) {
 }
 
 void CursorOn() {
-  SetCursorShape(NormalCursorStart, VideoSegment == 0xB000 ? 13 : 7);
+  SetCursorShape(NormalCursorStart, VideoSegment == MonochromeSegment ? 13 : 7);
 }
 void CursorOff() {
   SetCursorShape(14, 0);

@@ -27,7 +27,7 @@ void DetectDisplay() {
 }
 
 bool IsColourDisplay() {
-  return VideoSegment == 0xB800;
+  return VideoSegment == ColourSegment;
 }
 
 bool IsEgaVga() {
@@ -69,11 +69,11 @@ ShortString<255> Replicate(uint8_t ch, uint8_t count) {
 }
 
 void BlinkOff(uint8_t displayType) {
-  if (displayType == 2) PortOut(CgaModePort, 0x09);
-  if (displayType == 3) SetBlinkBit(0x00);
+  if (displayType == CgaDisplay) PortOut(CgaModePort, CgaText80Mode);
+  if (displayType == EgaVgaDisplay) SetBlinkBit(0x00);
 }
 
 void BlinkOn(uint8_t displayType) {
-  if (displayType == 2) PortOut(CgaModePort, 0x29);
-  if (displayType == 3) SetBlinkBit(0x01);
+  if (displayType == CgaDisplay) PortOut(CgaModePort, CgaText80BlinkMode);
+  if (displayType == EgaVgaDisplay) SetBlinkBit(0x01);
 }

@@ -1,6 +1,7 @@
 #include "viewer/line_editor.h"
 
 #include "console/console.h"
+#include "console/pc_keyboard.h"
 #include "console/standing_question.h"
 #include "screen/cursor.h"
 #include "screen/screen_writer.h"
@@ -107,9 +108,13 @@ struct KeyAction {
 };
 
 constexpr KeyAction KeyTable[] = {
-    {false, 8, Backspace},    {true, 75, MoveLeft}, {true, 77, MoveRight},
-    {true, 71, MoveHome},     {true, 79, MoveEnd},  {true, 83, DeleteAtCursor},
-    {true, 82, ToggleInsert},
+    {false, BackspaceKeyWord & 0xFF, Backspace},
+    {true, ScanOfNamedKey(NamedKey::Left), MoveLeft},
+    {true, ScanOfNamedKey(NamedKey::Right), MoveRight},
+    {true, ScanOfNamedKey(NamedKey::Home), MoveHome},
+    {true, ScanOfNamedKey(NamedKey::End), MoveEnd},
+    {true, ScanOfNamedKey(NamedKey::Delete), DeleteAtCursor},
+    {true, ScanOfNamedKey(NamedKey::Insert), ToggleInsert},
 };
 
 const KeyAction* ActionOf(bool extended, uint8_t code) {
@@ -118,7 +123,7 @@ const KeyAction* ActionOf(bool extended, uint8_t code) {
   return nullptr;
 }
 
-constexpr uint8_t EnterKey = 13;
+constexpr uint8_t EnterKey = EnterKeyWord & 0xFF;
 
 }  // namespace
 

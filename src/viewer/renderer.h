@@ -4,12 +4,14 @@
 
 #include <stdint.h>
 
+#include "console/pc_keyboard.h"
 #include "console/screen_geometry.h"
 #include "viewer/viewer_state.h"
 
 // LineNo names the line on the bottom row; the top row shows LineNo - 22.
 constexpr uint8_t LinesAboveBottom = TextRows - 1;
-constexpr uint8_t UpKey = 72;
+// The Up key as LastKey holds it.
+constexpr uint8_t UpKey = ScanOfNamedKey(NamedKey::Up);
 
 // Draws the line at DrawPos on Row (or a blank row past the last line);
 // advances DrawPos and LineNo.

@@ -15,7 +15,6 @@
 #include "web/link_cells.h"
 #include "web/page_bridge.h"
 #include "web/page_machine.h"
-#include "web/question_layout.h"
 
 extern "C" {
 
@@ -58,9 +57,8 @@ EMSCRIPTEN_KEEPALIVE int SelfdocViewerActsOn(int keyWord) {
   return ViewerActsOnKey(word) ? 1 : 0;
 }
 
-// The question the program waits to have answered: its answer keys, the
-// first in the low byte, and 1 in the top byte for an input field; 0 when
-// nothing is asked.
+// The question the program waits to have answered, packed as
+// console/standing_question.h lays it out.
 EMSCRIPTEN_KEEPALIVE int SelfdocQuestion() {
   uint32_t packed = Question.Field ? 1u << QuestionFieldBit : 0;
   for (uint8_t i = 0; i < Question.AnswerCount; ++i)

@@ -11,10 +11,10 @@
 #include "console/pc_keyboard.h"
 #include "console/pc_palette.h"
 #include "console/screen_geometry.h"
+#include "console/standing_question.h"
 #include "document/colour_scheme_table.h"
 #include "printing/printer_codes.h"
 #include "viewer/viewer_state.h"
-#include "web/question_layout.h"
 
 namespace {
 
