@@ -1,6 +1,8 @@
 #include "pc/machine.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "console/bios_clock.h"
@@ -51,6 +53,14 @@ class EscWatch : public OutputWatch {
   EscUse use_;
 };
 
+// A machine or a decorator that goes while a later one still stands in
+// front of it would leave the platform functions reaching a dead object.
+[[noreturn]] void UnwoundOutOfOrder(const char* what) {
+  std::fprintf(stderr, "the current %s unwound out of order: the latest made must go first\n",
+               what);
+  std::abort();
+}
+
 }  // namespace
 
 bool Machine::PrinterOpen() const {
@@ -64,6 +74,7 @@ MachineCalls::MachineCalls() : previous_(CurrentCalls) {
 }
 
 MachineCalls::~MachineCalls() {
+  if (CurrentCalls != this) UnwoundOutOfOrder("machine calls");
   CurrentCalls = previous_;
 }
 
@@ -79,6 +90,7 @@ Machine::Machine(DisplayKind kind, KeySource& keys, Clock& clock)
 }
 
 Machine::~Machine() {
+  if (CurrentMachine != this) UnwoundOutOfOrder("machine");
   CurrentMachine = previous_;
 }
 
@@ -331,6 +343,17 @@ void Machine::Poke(uint16_t segment, uint16_t offset, uint16_t value) {
   video_[offset] = static_cast<uint8_t>(value & 0xFF);
   video_[offset + 1] = static_cast<uint8_t>(value >> 8);
   changed_ = true;
+}
+
+uint8_t Machine::ParamCount() {
+  return static_cast<uint8_t>(params_.size() > 255 ? 255 : params_.size());
+}
+
+ShortString<255> Machine::ParamStr(uint8_t number) {
+  ShortString<255> text;
+  if (number < 1 || number > params_.size()) return text;
+  for (char ch : params_[number - 1]) text.Append(static_cast<uint8_t>(ch));
+  return text;
 }
 
 void Machine::Halt(uint8_t exitCode) {

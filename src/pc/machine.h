@@ -37,10 +37,11 @@ struct ProgramSignalled {
   int Signal;
 };
 
-// What the program reaches of the PC through its interrupts, ports and
-// memory. The machine serves them; whatever is made later stands in front of it (a
-// test's record of the calls, say) until it goes, so the platform
-// functions reach the latest one.
+// Everything the program asks of the PC: its interrupts, ports and memory,
+// the interrupt flag, the command line, the files and the end. The machine
+// serves them; whatever is made later stands in front of it (a test's
+// record of the calls, say) until it goes, so the platform functions reach
+// the latest one. They go in the order they came.
 class MachineCalls {
  public:
   MachineCalls();
@@ -55,6 +56,16 @@ class MachineCalls {
   virtual void Out(uint16_t port, uint8_t value) = 0;
   virtual uint16_t Peek(uint16_t segment, uint16_t offset) = 0;
   virtual void Poke(uint16_t segment, uint16_t offset, uint16_t value) = 0;
+  virtual void SetInterruptsEnabled(bool enabled) = 0;
+  virtual uint8_t ParamCount() = 0;
+  // Parameter number 1..count; anything else gives the empty string.
+  virtual ShortString<255> ParamStr(uint8_t number) = 0;
+  [[noreturn]] virtual void Halt(uint8_t exitCode) = 0;
+  virtual uint16_t OpenRead(TextRef name, FileHandle& handle) = 0;
+  virtual uint16_t Create(TextRef name, FileHandle& handle) = 0;
+  virtual uint16_t Write(FileHandle handle, const uint8_t* data, uint16_t count,
+                         uint16_t& written) = 0;
+  virtual uint16_t Close(FileHandle handle) = 0;
 
  private:
   MachineCalls* previous_;
@@ -110,15 +121,18 @@ class Machine : public MachineCalls {
   // write is lost.
   uint16_t Peek(uint16_t segment, uint16_t offset) override;
   void Poke(uint16_t segment, uint16_t offset, uint16_t value) override;
-  void SetInterruptsEnabled(bool enabled) { interruptsEnabled_ = enabled; }
-  [[noreturn]] void Halt(uint8_t exitCode);
+  void SetInterruptsEnabled(bool enabled) override { interruptsEnabled_ = enabled; }
+  uint8_t ParamCount() override;
+  ShortString<255> ParamStr(uint8_t number) override;
+  [[noreturn]] void Halt(uint8_t exitCode) override;
   const std::vector<std::string>& Params() const { return params_; }
 
   // DOS files and devices by name; handles are the machine's own.
-  uint16_t OpenRead(TextRef name, FileHandle& handle) { return Open(name, false, handle); }
-  uint16_t Create(TextRef name, FileHandle& handle) { return Open(name, true, handle); }
-  uint16_t Write(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written);
-  uint16_t Close(FileHandle handle);
+  uint16_t OpenRead(TextRef name, FileHandle& handle) override { return Open(name, false, handle); }
+  uint16_t Create(TextRef name, FileHandle& handle) override { return Open(name, true, handle); }
+  uint16_t Write(FileHandle handle, const uint8_t* data, uint16_t count,
+                 uint16_t& written) override;
+  uint16_t Close(FileHandle handle) override;
   // An open handle on a device rather than a file, as DOS tells it.
   bool IsDevice(FileHandle handle);
 

@@ -1,5 +1,8 @@
-// The platform functions of the core, served by the current stand-in PC.
+// The platform functions of the core, served by the current stand-in PC or
+// whatever stands in front of it: every call the core makes passes here.
 #include "console/platform.h"
+
+#include <cstdlib>
 
 #include "pc/machine.h"
 
@@ -13,10 +16,10 @@ void PortOut(uint16_t port, uint8_t value) {
   MachineCalls::Current().Out(port, value);
 }
 void DisableInterrupts() {
-  Machine::Current().SetInterruptsEnabled(false);
+  MachineCalls::Current().SetInterruptsEnabled(false);
 }
 void EnableInterrupts() {
-  Machine::Current().SetInterruptsEnabled(true);
+  MachineCalls::Current().SetInterruptsEnabled(true);
 }
 
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
@@ -27,31 +30,27 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 }
 
 uint8_t PlatformParamCount() {
-  const size_t count = Machine::Current().Params().size();
-  return static_cast<uint8_t>(count > 255 ? 255 : count);
+  return MachineCalls::Current().ParamCount();
 }
-
 ShortString<255> PlatformParamStr(uint8_t number) {
-  const auto& params = Machine::Current().Params();
-  ShortString<255> text;
-  if (number < 1 || number > params.size()) return text;
-  for (char ch : params[number - 1]) text.Append(static_cast<uint8_t>(ch));
-  return text;
+  return MachineCalls::Current().ParamStr(number);
 }
 
 void PlatformHalt(uint8_t exitCode) {
-  Machine::Current().Halt(exitCode);
+  MachineCalls::Current().Halt(exitCode);
+  // The compiler cannot see through a virtual call that it never returns.
+  std::abort();
 }
 
 uint16_t PlatformOpenRead(TextRef name, FileHandle& handle) {
-  return Machine::Current().OpenRead(name, handle);
+  return MachineCalls::Current().OpenRead(name, handle);
 }
 uint16_t PlatformCreate(TextRef name, FileHandle& handle) {
-  return Machine::Current().Create(name, handle);
+  return MachineCalls::Current().Create(name, handle);
 }
 uint16_t PlatformWrite(FileHandle handle, const uint8_t* data, uint16_t count, uint16_t& written) {
-  return Machine::Current().Write(handle, data, count, written);
+  return MachineCalls::Current().Write(handle, data, count, written);
 }
 uint16_t PlatformClose(FileHandle handle) {
-  return Machine::Current().Close(handle);
+  return MachineCalls::Current().Close(handle);
 }

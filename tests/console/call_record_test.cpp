@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "console/bios_clock.h"
 #include "console/platform.h"
 #include "support/scripted_keys.h"
@@ -94,6 +96,78 @@ TEST(CallRecord, KeepingOnlyCountsListsNoCalls) {
   EXPECT_EQ(calls.StrayAccesses(), 1u);
   EXPECT_TRUE(calls.BiosCalls().empty());
   EXPECT_TRUE(calls.PortWrites().empty());
+}
+
+// Every service the core asks for passes the record, files and the end too,
+// and the machine behind it answers as it would alone.
+TEST(CallRecord, SeesEveryServiceTheCoreAsksFor) {
+  ScriptedKeys keys;
+  FakeClock clock;
+  Machine pc(DisplayKind::EgaVga, keys, clock);
+  pc.SetParams({"7"});
+  CallRecord calls(pc);
+  FileHandle handle = NoFile;
+  EXPECT_EQ(pc.Run([&] {
+    DisableInterrupts();
+    EXPECT_FALSE(pc.InterruptsEnabled());
+    EnableInterrupts();
+    PlatformParamStr(PlatformParamCount());
+    EXPECT_EQ(PlatformOpenRead("ABSENT", handle), DosFileNotFound);
+    EXPECT_EQ(PlatformCreate("NUL", handle), 0);
+    uint16_t written = 0;
+    EXPECT_EQ(PlatformWrite(handle, reinterpret_cast<const uint8_t*>("ab"), 2, written), 0);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(PlatformClose(handle), 0);
+    PlatformHalt(3);
+  }),
+            3);
+  using Kind = ServiceCall::Kind;
+  const struct {
+    Kind What;
+    std::string Name;
+    int Value, Result;
+  } expected[] = {
+      {Kind::InterruptsOff, "", 0, 0},
+      {Kind::InterruptsOn, "", 0, 0},
+      {Kind::ParamCount, "", 0, 1},
+      {Kind::ParamStr, "7", 1, 1},
+      {Kind::OpenRead, "ABSENT", NoFile, DosFileNotFound},
+      {Kind::Create, "NUL", handle, 0},
+      {Kind::Write, "ab", handle, 0},
+      {Kind::Close, "", handle, 0},
+      {Kind::Halt, "", 3, 0},
+  };
+  const std::vector<ServiceCall>& seen = calls.ServiceCalls();
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "call " << i);
+    EXPECT_EQ(seen[i].What, expected[i].What);
+    EXPECT_EQ(seen[i].Name, expected[i].Name);
+    EXPECT_EQ(seen[i].Value, expected[i].Value);
+    EXPECT_EQ(seen[i].Result, expected[i].Result);
+  }
+}
+
+// The platform functions reach the latest machine or decorator; one that
+// went before a later one would leave them reaching a dead object, so the
+// wrong order stops the program at once.
+TEST(CurrentMachineDeathTest, UnwindingOutOfOrderStopsTheProgram) {
+  const auto machineFirst = [] {
+    ScriptedKeys keys;
+    FakeClock clock;
+    auto pc = std::make_unique<Machine>(DisplayKind::EgaVga, keys, clock);
+    CallRecord calls(*pc);
+    pc.reset();
+  };
+  EXPECT_DEATH(machineFirst(), "current machine calls unwound out of order");
+  const auto olderMachineFirst = [] {
+    ScriptedKeys keys;
+    FakeClock clock;
+    auto older = std::make_unique<Machine>(DisplayKind::EgaVga, keys, clock);
+    Machine newer(DisplayKind::Cga, keys, clock);
+    older.reset();
+  };
+  EXPECT_DEATH(olderMachineFirst(), "current machine unwound out of order");
 }
 
 }  // namespace
