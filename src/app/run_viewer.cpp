@@ -6,7 +6,6 @@
 #include "console/params.h"
 #include "screen/cursor.h"
 #include "screen/screen_writer.h"
-#include "viewer/build_index.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/renderer.h"
 #include "viewer/status_line.h"

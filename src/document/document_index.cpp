@@ -35,3 +35,29 @@ DocumentIndex IndexDocument(const uint8_t* text, uint16_t docLast, uint8_t menuC
   index.LastLine = static_cast<uint16_t>(lineCounter - 1);
   return index;
 }
+
+namespace {
+
+// DocLength outside 1..10001 would put the document beyond its text area.
+uint16_t SafeDocLast(const DocumentBlock& block) {
+  const uint16_t length = DocLengthOf(block);
+  if (length < 1) return 0;
+  if (length > MaxDocLength) return TextCapacity;
+  return static_cast<uint16_t>(length - 1);
+}
+
+}  // namespace
+
+BlockIndex IndexBlock(const DocumentBlock& block, uint16_t (&lineStart)[LineTableSize + 1],
+                      uint16_t (&menuPos)[MenuCapacity + 1]) {
+  BlockIndex indexed;
+  indexed.DocLast = SafeDocLast(block);
+  indexed.Index = IndexDocument(block.Text, indexed.DocLast, block.MenuCount, lineStart, menuPos);
+  indexed.PrintAllowed = block.PrintAllowed != 0;
+  indexed.FileAllowed = block.FileAllowed != 0;
+  if (indexed.Index.HeaderFlag != 0) {
+    indexed.FileAllowed = indexed.Index.HeaderFlag == FileFlag;
+    indexed.PrintAllowed = indexed.Index.HeaderFlag == PrinterFlag;
+  }
+  return indexed;
+}

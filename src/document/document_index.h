@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "document/document_block.h"
 #include "document/format.h"
 
 struct DocumentIndex {
@@ -23,3 +24,25 @@ struct DocumentIndex {
 DocumentIndex IndexDocument(const uint8_t* text, uint16_t docLast, uint8_t menuCount,
                             uint16_t (&lineStart)[LineTableSize + 1],
                             uint16_t (&menuPos)[MenuCapacity + 1]);
+
+// A block indexed as the viewer reads it: the index of its text, the last
+// document position, and what the reader may print to (a title line's flag
+// decides; without one the stored permissions stand). The block stays as
+// it is.
+struct BlockIndex {
+  DocumentIndex Index;
+  uint16_t DocLast;
+  bool PrintAllowed, FileAllowed;
+};
+BlockIndex IndexBlock(const DocumentBlock& block, uint16_t (&lineStart)[LineTableSize + 1],
+                      uint16_t (&menuPos)[MenuCapacity + 1]);
+
+// What the viewer will offer the reader of an indexed block: the print key
+// (printing or a file allowed) and a menu (Alt-0 and the picks).
+struct ReaderOffers {
+  bool Print;
+  bool Menu;
+};
+constexpr ReaderOffers OffersOf(const BlockIndex& indexed) {
+  return {indexed.PrintAllowed || indexed.FileAllowed, indexed.Index.MenuCount > 0};
+}

@@ -58,6 +58,11 @@ inline uint16_t LastIndexedLine(const ViewerState& state) {
   return state.LastLine < LineTableSize ? state.LastLine : LineTableSize;
 }
 
+// Indexes the document of State.Block once, before anything is drawn: sets
+// PrintAllowed, FileAllowed and MenuCount in the block and BodyStart,
+// DrawPos, DocLast, LineStart, LastLine and MenuPos in State.
+void BuildIndex(ViewerState& state);
+
 // MonochromeDisplay, CgaDisplay (colour without EGA/VGA) or EgaVgaDisplay.
 extern uint8_t DisplayType;
 extern int32_t ColourParam;

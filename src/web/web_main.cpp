@@ -10,7 +10,7 @@
 #include "console/screen_geometry.h"
 #include "console/standing_question.h"
 #include "document/document_block.h"
-#include "viewer/build_index.h"
+#include "document/document_index.h"
 #include "viewer/line_editor.h"
 #include "web/link_cells.h"
 #include "web/page_bridge.h"
@@ -37,7 +37,8 @@ EMSCRIPTEN_KEEPALIVE int SelfdocLinkAt(int column, int row) {
 // bar: 1 the print key, 2 the menu, both added. The block stays as it is.
 EMSCRIPTEN_KEEPALIVE int SelfdocOffers() {
   static ViewerState scratch;
-  const ReaderOffers offers = OffersOf(EmbeddedDocument, scratch);
+  const ReaderOffers offers =
+      OffersOf(IndexBlock(EmbeddedDocument, scratch.LineStart, scratch.MenuPos));
   return (offers.Print ? 1 : 0) | (offers.Menu ? 2 : 0);
 }
 

@@ -1,7 +1,5 @@
 // The index that start-up builds: body start, line table, permissions and
 // menu positions, for well-formed and deliberately malformed blocks.
-#include "viewer/build_index.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "document/document_index.h"
 #include "support/viewer_run.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ TEST(BuildIndex, OffersPrintAndTheMenuAsTheIndexWillWithoutChangingTheBlock) {
     block.MenuCount = c.StoredMenuCount;
     const DocumentBlock before = block;
     auto scratch = std::make_unique<ViewerState>();
-    const ReaderOffers offers = OffersOf(block, *scratch);
+    const ReaderOffers offers = OffersOf(IndexBlock(block, scratch->LineStart, scratch->MenuPos));
     EXPECT_EQ(offers.Print, c.Print);
     EXPECT_EQ(offers.Menu, c.Menu);
     EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0) << "the block changed";
