@@ -38,30 +38,8 @@ struct HelpLine {
         Length(static_cast<uint8_t>(N - 1)) {
     static_assert(N - 1 <= BoxWidth, "a help line wider than the box");
   }
-  constexpr HelpLine(uint8_t row, uint8_t column, bool title, Shown when, const char* chars,
-                     uint8_t length)
-      : Row(row), Column(column), Title(title), When(when), Chars(chars), Length(length) {}
   TextRef Text() const { return TextRef(reinterpret_cast<const uint8_t*>(Chars), Length); }
 };
-
-// The colours line offers every scheme there is: its range is written from
-// the scheme count at compile time.
-constexpr char ColoursLead[] = "Colors: run program with parameter of 0..";
-constexpr uint8_t LastScheme = SchemeCount - 1;
-static_assert(LastScheme < 100);
-struct ComposedLine {
-  char Chars[sizeof ColoursLead - 1 + (LastScheme >= 10 ? 2 : 1)];
-  uint8_t Length;
-};
-constexpr ComposedLine ColoursLine = [] {
-  ComposedLine line{};
-  for (char ch : ColoursLead)
-    if (ch != 0) line.Chars[line.Length++] = ch;
-  if (LastScheme >= 10) line.Chars[line.Length++] = static_cast<char>('0' + LastScheme / 10);
-  line.Chars[line.Length++] = static_cast<char>('0' + LastScheme % 10);
-  return line;
-}();
-static_assert(sizeof ColoursLine.Chars <= BoxWidth);
 
 // The print line is always shown; only its ending depends on the document.
 constexpr HelpLine HelpLines[] = {
@@ -75,10 +53,26 @@ constexpr HelpLine HelpLines[] = {
     {17, 37, false, Shown::WithMenu, "menu picks"},
     {14, 20, false, Shown::WithoutMenu, "Home    : go to start of document"},
     {16, 20, false, Shown::WithoutMenu, "End     : go to end of document"},
-    {19, 19, false, Shown::Always, ColoursLine.Chars, ColoursLine.Length},
+    {19, 19, false, Shown::Always, "Colors: run program with parameter of 0..18"},
     {20, 31, false, Shown::Always, "for different colors"},
     {22, 26, true, Shown::Always, "- Press any key to exit help -"},
 };
+
+// The colours line offers every scheme there is. It stays a literal, packed
+// with the other strings; the build checks its range against the count.
+constexpr bool OffersEveryScheme() {
+  for (const HelpLine& line : HelpLines) {
+    unsigned value = 0, scale = 1;
+    uint8_t i = line.Length;
+    for (; i > 0 && line.Chars[i - 1] >= '0' && line.Chars[i - 1] <= '9'; --i, scale *= 10)
+      value += static_cast<unsigned>(line.Chars[i - 1] - '0') * scale;
+    const bool range =
+        i >= 2 && i < line.Length && line.Chars[i - 1] == '.' && line.Chars[i - 2] == '.';
+    if (range) return value == SchemeCount - 1u;
+  }
+  return false;
+}
+static_assert(OffersEveryScheme(), "the help's colour range is not the schemes there are");
 
 void DrawBox(uint8_t helpAttr) {
   for (uint8_t row = BoxTop; row <= BoxBottom; ++row)
