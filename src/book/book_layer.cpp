@@ -8,10 +8,10 @@
 #include "navigation/links.h"
 #include "printing/print_job.h"
 #include "screen/cursor.h"
-#include "viewer/build_index.h"
 #include "viewer/renderer.h"
 #include "viewer/status_line.h"
 #include "viewer/title_row.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
