@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/dos_error_codes.h"
+#include "console/printer_status.h"
 
 class Machine;
 
@@ -90,15 +91,3 @@ class StopRequests {
   virtual ~StopRequests() = default;
   virtual int Pending() = 0;
 };
-
-// BIOS int 17h status bits.
-constexpr uint8_t PrinterNotBusy = 0x80;
-constexpr uint8_t PrinterAcknowledge = 0x40;
-constexpr uint8_t PrinterOutOfPaper = 0x20;
-constexpr uint8_t PrinterSelected = 0x10;
-constexpr uint8_t PrinterIoError = 0x08;
-constexpr uint8_t PrinterReadyStatus = PrinterNotBusy | PrinterSelected;
-// The bits that decide whether the printer is ready.
-constexpr uint8_t PrinterReadyMask =
-    PrinterNotBusy | PrinterOutOfPaper | PrinterSelected | PrinterIoError;
-constexpr uint8_t PrinterNotReadyStatus = PrinterIoError;

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/numbers.h"
 #include "console/platform.h"
+#include "console/printer_status.h"
 #include "console/standing_question.h"
 #include "screen/screen_writer.h"
 #include "viewer/status_line.h"
@@ -30,7 +31,7 @@ bool PrinterReady() {
   regs.SetAH(0x02);
   regs.DX = 0;
   Intr(0x17, regs);
-  return (regs.AH() & 0xB8) == 0x90;
+  return (regs.AH() & PrinterReadyMask) == PrinterReadyStatus;
 }
 
 void ReportPrinterNotReady(const ViewerState& state) {
