@@ -231,6 +231,26 @@ void WriteLine(MarkupWriter& out, Line line, const MarkdownPage& page,
   out.EndLine(pos);
 }
 
+// The body lines each heading of the body shows on: its anchor's line and
+// the rows it wrapped to (a section's contents may follow its first). The
+// contents' own first line heads it too.
+std::vector<HeadingLine> HeadingLinesOf(const std::vector<Line>& lines, const MarkdownPage& page,
+                                        bool contents) {
+  std::vector<HeadingLine> found;
+  if (contents) found.push_back({1, 2});
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (const Atom& a : lines[i]) {
+      if (a.Kind != AtomKind::Anchor || a.Index == page.TitleHeading) continue;
+      const MarkdownHeading& heading = page.Headings[static_cast<size_t>(a.Index)];
+      const int level = std::clamp(heading.Level, 2, 6);
+      for (size_t k = i; k < i + static_cast<size_t>(heading.Rows) && k < lines.size(); ++k) {
+        if (lines[k].empty()) break;
+        found.push_back({static_cast<int>(k) + 1, level});
+      }
+    }
+  return found;
+}
+
 // The title line, in the characters the title row shows.
 void WriteTitle(MarkupWriter& out, const Run& title, uint8_t flag, CharWriter& writer) {
   std::string head = "{title ";
@@ -287,6 +307,7 @@ CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions&
   MarkdownPage page = ReadMarkdown(source, {!options.Title, options.Links});
 
   std::vector<Line> lines = ContentsLines(page);
+  const bool contents = !lines.empty();
   AddSectionContents(page);
   lines.insert(lines.end(), page.Lines.begin(), page.Lines.end());
   if (lines.empty()) lines.emplace_back();
@@ -309,6 +330,7 @@ CompiledDocument CompileMarkdown(std::string_view source, const MarkdownOptions&
   for (const Line& line : lines) WriteLine(out, line, page, anchors);
 
   CompiledDocument doc = CompileMarkup(out.Text());
+  doc.Headings = HeadingLinesOf(lines, page, contents);
   for (Diagnostic& d : doc.Messages) d.Pos = out.Back(d.Pos);
   for (SourcePos& p : doc.Text.Origins) p = out.Back(p);
   doc.Messages.insert(doc.Messages.end(), page.Messages.begin(), page.Messages.end());

@@ -233,6 +233,7 @@ void MarkdownReader::EndHeading() {
   MarkFootnotes(run_);
   StartBlock();
   std::vector<Line> lines = WrapRun(run_, Room());
+  page_.Headings[static_cast<size_t>(index)].Rows = static_cast<int>(lines.size());
   lines.front().insert(lines.front().begin(), {AtomKind::Anchor, 0, 0, headingPos_, index});
   AddLines(lines);
   wantBlank_ = true;

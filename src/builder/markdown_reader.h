@@ -22,6 +22,7 @@ struct MarkdownHeading {
   std::string Slug;
   Run Text;  // its characters, unstyled, without its links
   SourcePos Pos;
+  int Rows = 1;  // the body lines it wrapped to
 };
 
 // A numbered link to a heading; its digit comes once the page is laid out.

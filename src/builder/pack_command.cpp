@@ -12,6 +12,7 @@
 #include "builder/book_file.h"
 #include "builder/char_bytes.h"
 #include "builder/extract.h"
+#include "builder/heading_record.h"
 #include "builder/markdown.h"
 #include "builder/markup.h"
 #include "builder/markup_words.h"
@@ -412,6 +413,8 @@ class Packer {
       return FileError(stub + " " + problem, "");
     FillBlock(image, offset, doc);
     PutImageBack(program, image, slot);
+    // The page's reading view shows the headings; no other viewer has a use for them.
+    if (slot.IsPage) PutHeadingRecord(program, HeadingsOfParts(doc, book_));
     if (!book_.Parts.empty()) AppendBook(program, book_);
     return PackDone;
   }

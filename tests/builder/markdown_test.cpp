@@ -314,6 +314,33 @@ TEST(MarkdownSlugs, AreGitHubs) {
   EXPECT_EQ(LinkDigits(doc.Text.Bytes).size(), 2 * std::size(cases));
 }
 
+// The body lines a page shows as headings, and their levels below the
+// title row: every row of a wrapped heading, none for the title's.
+TEST(MarkdownHeadings, AreTheirBodyLinesAndLevels) {
+  const std::string longHeading = "## " + Repeat(20, "word", " ");
+  const struct {
+    const char* Name;
+    std::string Source;
+    std::vector<HeadingLine> Headings;
+    const char* Title = nullptr;
+  } cases[] = {
+      {"one section", "# T\n\npara\n\n## A\n\ntext\n", {{3, 2}}},
+      {"a level-1 heading in the body", "# Top\n\ntext\n", {{1, 2}}, "Guide"},
+      {"contents, then each level",
+       "# T\n\n## A\n\n### B\n\n###### F\n",
+       {{1, 2}, {7, 2}, {9, 3}, {11, 6}}},
+      {"a wrapped heading", "# T\n\npara\n\n" + longHeading + "\n\nafter\n", {{3, 2}, {4, 2}}},
+      {"setext", "# T\n\nSub\n---\n", {{1, 2}}},
+      {"in a quote", "# T\n\n> ## Q\n", {{1, 2}}},
+      {"none", "# T\n\njust text\n", {}},
+  };
+  for (const auto& c : cases) {
+    const CompiledDocument doc = CompileMarkdown(
+        c.Source, {c.Title ? std::optional<std::string>(c.Title) : std::nullopt, '#', "x.md"});
+    EXPECT_EQ(doc.Headings, c.Headings) << c.Name;
+  }
+}
+
 TEST(MarkdownTables, ColumnsFitTheRoom) {
   const struct {
     std::vector<int> Natural, Least;

@@ -1,10 +1,13 @@
-// A page's document block: its base64 text and the builder's way in and out.
+// A page's document block: its base64 text and the builder's way in and out;
+// the headings record beside it.
 #include "builder/web_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "builder/heading_record.h"
 
 namespace {
 
@@ -83,6 +86,47 @@ TEST(PageImage, ADamagedPageBlockIsReported) {
     EXPECT_FALSE(ImageOfProgram(Bytes(text), image, slot, problem)) << text;
     EXPECT_EQ(problem, "is a page whose document block is damaged");
   }
+}
+
+// Packed once, packed again into the packed page, or packed with no
+// headings: one record at most, always right after the block.
+TEST(HeadingRecord, StandsAfterTheBlockOnceAndGoesWithoutHeadings) {
+  const std::string record = std::string(HeadingRecordOpening) + "[[[3,2],[4,6]]]</script>";
+  const PartHeadings headings{{{3, 2}, {4, 6}}};
+  std::vector<uint8_t> page = Bytes(Page("Zm9v"));
+  PutHeadingRecord(page, headings);
+  const std::string once = Page("Zm9v").insert(Page("Zm9v").find("<script>tail"), "\n" + record);
+  EXPECT_EQ(std::string(page.begin(), page.end()), once);
+  PutHeadingRecord(page, headings);
+  EXPECT_EQ(std::string(page.begin(), page.end()), once);
+  PutHeadingRecord(page, {{}});
+  EXPECT_EQ(std::string(page.begin(), page.end()), Page("Zm9v"));
+
+  std::vector<uint8_t> program = Bytes(
+      "\x7f"
+      "ELF");
+  PutHeadingRecord(program, headings);
+  EXPECT_EQ(program, Bytes("\x7f"
+                           "ELF"));
+}
+
+// A book's part lists the headings of its own lines, counted from its
+// first line with the builder's lines before the author's.
+TEST(HeadingRecord, EachPartHasItsOwnLines) {
+  CompiledDocument doc;
+  doc.Headings = {{1, 2}, {5, 3}, {9, 2}, {12, 4}};
+  Book book;
+  book.Parts.resize(2);
+  book.Parts[0].FirstLine = 1;
+  book.Parts[0].AuthorLines = 8;
+  book.Parts[1].FirstLine = 9;
+  book.Parts[1].LeadLines = 3;
+  book.Parts[1].AuthorLines = 10;
+  const PartHeadings parts = HeadingsOfParts(doc, book);
+  EXPECT_EQ(parts, (PartHeadings{{{1, 2}, {5, 3}}, {{4, 2}, {7, 4}}}));
+  EXPECT_EQ(HeadingRecordText(parts), "[[[1,2],[5,3]],[[4,2],[7,4]]]");
+  EXPECT_EQ(HeadingsOfParts(doc, Book{}), PartHeadings{doc.Headings});
+  EXPECT_EQ(HeadingRecordText({{}}), "[[]]");
 }
 
 }  // namespace

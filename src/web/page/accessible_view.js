@@ -131,12 +131,37 @@ function appendPieces(parent, pieces) {
   }
 }
 
-// Lines as blocks: a paragraph a line, rules once, and runs of lines that
-// start with a bullet or with a link (a contents) as lists.
-function blocksOfRows(firstRow, lastRow, first, last, labels, match) {
+// The headings the builder found in a Markdown text, a list for each part
+// of a book: [body line, level] pairs.
+const headingRecord = (() => {
+  try {
+    return JSON.parse(document.getElementById('selfdoc-headings')?.textContent || '[]');
+  } catch (e) {
+    return [];
+  }
+})();
+
+// The text rows that show a heading, and its level.
+function headingRows(place) {
+  const levels = new Map();
+  const part = typeof currentPart === 'function' ? currentPart() : 0;
+  const top = place.bottomLine - (LastTextRow - FirstTextRow);
+  for (const [line, level] of headingRecord[part] || []) {
+    const row = FirstTextRow + line - top;
+    if (row >= FirstTextRow && row <= LastTextRow) levels.set(row, level);
+  }
+  return levels;
+}
+
+// Lines as blocks: a paragraph a line, a heading's rows one heading, rules
+// once, and runs of lines that start with a bullet or with a link (a
+// contents) as lists.
+function blocksOfRows(firstRow, lastRow, first, last, labels, match, levels = new Map()) {
   const blocks = [];
-  let list = null, lastWasRule = false;
+  let list = null, lastWasRule = false, heading = null;
   for (let row = firstRow; row <= lastRow; ++row) {
+    const level = levels.get(row);
+    if (!level || level !== levels.get(row - 1)) heading = null;
     if (wasDrawn(row, first, last)) {
       if (!lastWasRule) blocks.push(element('hr'));
       lastWasRule = true;
@@ -149,6 +174,14 @@ function blocksOfRows(firstRow, lastRow, first, last, labels, match) {
       continue;
     }
     lastWasRule = false;
+    if (level) {
+      list = null;
+      // A heading wrapped to more rows is read as one.
+      if (heading) heading.appendChild(document.createTextNode(' '));
+      else blocks.push(heading = element('h' + level));
+      appendPieces(heading, pieces);
+      continue;
+    }
     const lead = pieces[0].text;
     const kind = pieces[0].label ? 'links' : bullets.includes(lead[0]) && lead[1] === ' ' ? lead[0] : null;
     if (kind) {
@@ -238,7 +271,9 @@ function updateReading() {
   const at = module._SelfdocLinkCells();
   const labels = module.HEAPU8.slice(at, at + Columns * Rows);
   const match = matchOnScreen(place);
-  const shows = String.fromCharCode(...shown) + labels.join('') + JSON.stringify(match) + place.helpOpen;
+  const levels = headingRows(place);
+  const shows = String.fromCharCode(...shown) + labels.join('') + JSON.stringify(match) + place.helpOpen +
+    JSON.stringify([...levels]);
   if (shows === readingShows) return;
   readingShows = shows;
   const blocks = [];
@@ -270,7 +305,7 @@ function updateReading() {
         blocks.push(line);
       }
     }
-    blocks.push(...blocksOfRows(FirstTextRow, LastTextRow, 1, Columns, labels, match));
+    blocks.push(...blocksOfRows(FirstTextRow, LastTextRow, 1, Columns, labels, match, levels));
   }
   reading.replaceChildren(...blocks);
   showCues(labels, match, place.helpOpen ? helpBoxOnScreen() : null);
