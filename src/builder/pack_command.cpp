@@ -20,6 +20,7 @@
 #include "builder/preview.h"
 #include "builder/program_file.h"
 #include "builder/program_image.h"
+#include "builder/saved_text.h"
 #include "builder/source_encoding.h"
 #include "builder/source_text.h"
 #include "builder/web_page.h"
@@ -39,6 +40,7 @@ constexpr OptionEntry OptionTable[] = {
     {"", "--check", "", "check SOURCE and report, build nothing"},
     {"", "--run", "", "build into a temporary file and show it at once"},
     {"", "--extract", "", "print the source of a built program"},
+    {"", "--to-utf8", "", "print a file the viewer saved as UTF-8 text"},
     {"", "--plain", "", "SOURCE is a text file to show as it is: no markup"},
     {"", "--markdown", "", "SOURCE is Markdown (so is any .md or .markdown file)"},
     {"", "--wrap", "", "with --plain: wrap long lines at word boundaries"},
@@ -104,7 +106,7 @@ const OptionEntry* OptionNamed(const std::string& arg) {
   return nullptr;
 }
 
-enum class Mode { Build, Check, Extract, Run };
+enum class Mode { Build, Check, Extract, Run, ToUtf8 };
 
 struct Options {
   Mode Action = Mode::Build;
@@ -195,6 +197,8 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
       setAction(Mode::Run);
     } else if (option->Long == "--extract") {
       setAction(Mode::Extract);
+    } else if (option->Long == "--to-utf8") {
+      setAction(Mode::ToUtf8);
     } else if (option->Long == "--plain") {
       o.Plain = true;
     } else if (option->Long == "--markdown") {
@@ -220,12 +224,13 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
       o.Quiet = true;
     }
   }
-  if (o.Actions > 1) throw UsageError{"--check, --run and --extract exclude each other"};
+  if (o.Actions > 1) throw UsageError{"--check, --run, --extract and --to-utf8 exclude each other"};
   if (o.Target != "host" && o.Target != "dos" && o.Target != "web")
     throw UsageError{"--target takes host, dos or web, not \"" + o.Target + "\""};
   if (o.Plain && o.Markdown) throw UsageError{"--plain and --markdown exclude each other"};
-  o.Markdown = o.Markdown || (!o.Plain && o.Action != Mode::Extract && !o.Operands.empty() &&
-                              IsMarkdownName(o.Operands[0]));
+  const bool readsSource = o.Action != Mode::Extract && o.Action != Mode::ToUtf8;
+  o.Markdown = o.Markdown ||
+               (!o.Plain && readsSource && !o.Operands.empty() && IsMarkdownName(o.Operands[0]));
   if ((o.Wrap && !o.Plain) || ((o.Title || o.Flag) && !o.Plain && !o.Markdown))
     throw UsageError{
         "--title, --allow and --wrap go with --plain, --title and --allow with Markdown too; "
@@ -233,13 +238,18 @@ bool ParseOptions(const std::vector<std::string>& args, std::ostream& out, Optio
   if (o.Links && !o.Markdown) throw UsageError{"--links goes with Markdown"};
   const bool needsOne = o.Action != Mode::Run;
   if (o.Operands.empty() || (needsOne && o.Operands.size() > 1))
-    throw UsageError{o.Action == Mode::Extract ? "give one PROGRAM" : "give one SOURCE"};
+    throw UsageError{o.Action == Mode::Extract  ? "give one PROGRAM"
+                     : o.Action == Mode::ToUtf8 ? "give one saved FILE"
+                                                : "give one SOURCE"};
   if (o.Action == Mode::Build && !o.Output)
     throw UsageError{"say where the program goes: -o PROGRAM"};
   if ((o.Action == Mode::Check || o.Action == Mode::Run) && o.Output)
     throw UsageError{"-o has no use with --check or --run"};
   if (o.Action == Mode::Extract && (o.Plain || o.Markdown || !o.Stub.empty() || o.Encoding))
     throw UsageError{"--extract takes a built program and nothing else"};
+  if (o.Action == Mode::ToUtf8 && (o.Plain || o.Markdown || !o.Stub.empty() || o.Encoding ||
+                                   o.Target != "host" || o.Title || o.Flag || o.Links))
+    throw UsageError{"--to-utf8 takes a saved file and nothing else"};
   if (o.Action == Mode::Extract && o.Operands[0] == StandardInput)
     throw UsageError{"--extract reads a program from a file, not from standard input"};
   return true;
@@ -253,17 +263,12 @@ class Packer {
 
   int Run() {
     if (o_.Action == Mode::Extract) return Extract();
+    if (o_.Action == Mode::ToUtf8) return ToUtf8();
     const bool piped = o_.Operands[0] == StandardInput;
     // Named as the compilers name a source they read from a pipe.
     const std::string source = piped ? "<stdin>" : o_.Operands[0];
     std::vector<uint8_t> bytes;
-    std::string problem;
-    if (piped) {
-      bytes.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
-      if (in_.bad()) return FileError("cannot read standard input", "read error");
-    } else if (!ReadWholeFile(source, bytes, problem)) {
-      return FileError("cannot read " + source, problem);
-    }
+    if (const std::optional<int> failed = ReadOperand(bytes)) return *failed;
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     Diagnostics reading;
     const std::string utf8 =
@@ -277,11 +282,11 @@ class Packer {
     const std::string title = o_.Title.value_or(!piped      ? BaseName(source)
                                                 : o_.Output ? BaseName(*o_.Output)
                                                             : "standard input");
-    CompiledDocument doc =
-        o_.Plain      ? CompilePlain(text, {title, o_.Flag.value_or('#'), o_.Wrap})
-        : o_.Markdown ? CompileMarkdown(text, {o_.Title, o_.Flag.value_or('#'), title,
-                                               o_.Links.value_or(LinkAddresses::End)})
-                      : CompileMarkup(text);
+    CompiledDocument doc = o_.Plain ? CompilePlain(text, {title, o_.Flag.value_or('#'), o_.Wrap})
+                           : o_.Markdown
+                               ? CompileMarkdown(text, {o_.Title, o_.Flag.value_or('#'), title,
+                                                        o_.Links.value_or(LinkAddresses::End)})
+                               : CompileMarkup(text);
     if (NeedsBook(doc)) MakeBook(doc, text);
     PrintDiagnostics(err_, source, doc.Messages);
     if (doc.HasErrors()) return PackDocumentErrors;
@@ -467,13 +472,39 @@ class Packer {
     const std::string source = bookRead == BookRead::Found
                                    ? WithPartMarks(SourceOfDocument(doc), doc.Text, partStarts)
                                    : SourceOfDocument(doc);
+    return WriteText(source, path, "the program; write the source elsewhere");
+  }
+
+  int ToUtf8() {
+    std::vector<uint8_t> saved;
+    if (const std::optional<int> failed = ReadOperand(saved)) return *failed;
+    return WriteText(Utf8OfSavedFile(saved), o_.Operands[0],
+                     "the saved file; write the text elsewhere");
+  }
+
+  // The file named, or standard input for "-"; the exit status on failure.
+  std::optional<int> ReadOperand(std::vector<uint8_t>& bytes) {
+    const std::string& path = o_.Operands[0];
+    std::string problem;
+    if (path == StandardInput) {
+      bytes.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
+      if (in_.bad()) return FileError("cannot read standard input", "read error");
+    } else if (!ReadWholeFile(path, bytes, problem)) {
+      return FileError("cannot read " + path, problem);
+    }
+    return std::nullopt;
+  }
+
+  // To standard output, or to -o's file, never over the file read.
+  int WriteText(const std::string& text, const std::string& from, const std::string& sameFile) {
     if (!o_.Output) {
-      out_ << source;
+      out_ << text;
       return PackDone;
     }
-    if (SameFile(*o_.Output, path))
-      return FileError(*o_.Output + " is the program; write the source elsewhere", "");
-    const std::vector<uint8_t> bytes(source.begin(), source.end());
+    if (from != StandardInput && SameFile(*o_.Output, from))
+      return FileError(*o_.Output + " is " + sameFile, "");
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::string problem;
     if (!WriteOutput(*o_.Output, bytes, 0644, problem))
       return FileError("cannot write " + *o_.Output, problem);
     return PackDone;

@@ -117,7 +117,12 @@ TEST_F(PackCommand, UsageErrorsAndUnreadableFiles) {
       {{"@good.sdoc", "@bad.sdoc", "-o", "@x"}, "selfdoc-pack: give one SOURCE"},
       {{"--frobnicate", "@good.sdoc"}, "selfdoc-pack: unknown option --frobnicate"},
       {{"@good.sdoc", "-o"}, "selfdoc-pack: -o needs a value"},
-      {{"--check", "--extract", "@good.sdoc"}, "selfdoc-pack: --check, --run and --extract"},
+      {{"--check", "--extract", "@good.sdoc"},
+       "selfdoc-pack: --check, --run, --extract and --to-utf8 exclude"},
+      {{"--to-utf8"}, "selfdoc-pack: give one saved FILE"},
+      {{"--to-utf8", "--plain", "@good.sdoc"}, "selfdoc-pack: --to-utf8 takes a saved file and"},
+      {{"--to-utf8", "@missing"}, "selfdoc-pack: cannot read "},
+      {{"--to-utf8", "@good.sdoc", "-o", "@good.sdoc"}, "is the saved file"},
       {{"--title", "T", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --title, --allow and --wrap go"},
       {{"--wrap", "@good.sdoc", "-o", "@x"}, "selfdoc-pack: --title, --allow and --wrap go"},
       {{"--plain=no", "@good.sdoc", "-o", "@x"},
@@ -336,6 +341,21 @@ TEST_F(PackCommand, ExtractsTheSource) {
   EXPECT_EQ(out_, "");
 }
 
+// What the viewer saved, with its style bytes kept, as an editor reads it.
+TEST_F(PackCommand, WritesASavedFileAsUtf8) {
+  const std::string saved = "\xC9\xCD\xBB\r\n\x18 \x06up\x05\r\n";
+  const std::string text = "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n\xE2\x86\x91 up\n";
+  folder_.Write("OUTFILE", saved);
+  ASSERT_EQ(Run({"--to-utf8", "@OUTFILE"}), 0) << err_;
+  EXPECT_EQ(out_, text);
+  ASSERT_EQ(Run({"--to-utf8", "-"}, saved), 0) << err_;
+  EXPECT_EQ(out_, text);
+  ASSERT_EQ(Run({"--to-utf8", "@OUTFILE", "-o", "@outfile.txt"}), 0) << err_;
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(folder_.Read("outfile.txt"), text);
+  EXPECT_EQ(folder_.Read("OUTFILE"), saved);
+}
+
 TEST_F(PackCommand, RunsAPreviewAndCleansUp) {
   folder_.Write("selfdoc", ScriptStub("echo \"$@\" > \"$SELFDOC_TEST_OUT\"; exit 3"));
   ScratchFolder temp;
@@ -363,20 +383,31 @@ TEST_F(PackCommand, FindsTheDosViewerInShare) {
 
 TEST_F(PackCommand, HelpNamesEveryMode) {
   EXPECT_EQ(Run({"--help"}), 0);
-  for (const char* word : {"--check", "--run", "--extract", "--plain", "--stub", "--target",
-                           "{title f}", "{link 3 name}", "{xHH}", "Exit status"})
+  for (const char* word : {"--check", "--run", "--extract", "--to-utf8", "--plain", "--stub",
+                           "--target", "{title f}", "{link 3 name}", "{xHH}", "Exit status"})
     EXPECT_NE(out_.find(word), std::string::npos) << word;
 }
 
 // The long options of a text: "--name" as --help writes them, "\-\-name" as
 // the manual does.
 std::set<std::string> LongOptions(const std::string& text, const std::string& dashes) {
+  const std::string dash = dashes.substr(0, dashes.size() / 2);
+  const auto isNameChar = [&text](size_t i) {
+    return i < text.size() && (islower(static_cast<unsigned char>(text[i])) != 0 ||
+                               isdigit(static_cast<unsigned char>(text[i])) != 0);
+  };
   std::set<std::string> found;
   for (size_t at = text.find(dashes); at != std::string::npos; at = text.find(dashes, at + 1)) {
-    size_t end = at + dashes.size();
-    while (end < text.size() && (islower(static_cast<unsigned char>(text[end])) != 0)) ++end;
-    if (end > at + dashes.size())
-      found.insert("--" + text.substr(at + dashes.size(), end - at - dashes.size()));
+    std::string name;
+    for (size_t i = at + dashes.size(); isNameChar(i);) {
+      name += text[i++];
+      // A hyphen inside the name, as in --to-utf8.
+      if (text.compare(i, dash.size(), dash) == 0 && isNameChar(i + dash.size())) {
+        name += '-';
+        i += dash.size();
+      }
+    }
+    if (!name.empty()) found.insert("--" + name);
   }
   return found;
 }
