@@ -9,7 +9,7 @@ shift || true
 packages=(cmake make g++ g++-multilib clang pkg-config libncurses-dev libgtest-dev libgmock-dev
   libvterm-dev libbenchmark-dev ncurses-base libunicorn-dev dosbox xvfb xauth xdotool
   emscripten node-acorn node-terser nodejs node-ws gzip xfonts-terminus libfreetype-dev chromium firefox-esr
-  less dpkg-dev lintian libmd4c-dev)
+  less dpkg-dev lintian libmd4c-dev zlib1g-dev)
 # The Debian package's build from debian/ (dpkg-dev and lintian above).
 packages+=(debhelper)
 # A manual page rendered to text, which the terminal's byte counts are held to.

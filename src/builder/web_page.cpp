@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "builder/gzip_bytes.h"
+
 namespace {
 
 constexpr std::string_view Alphabet =
@@ -15,6 +17,9 @@ constexpr std::array<int8_t, 256> DecodeTable() {
     table[static_cast<uint8_t>(Alphabet[i])] = static_cast<int8_t>(i);
   return table;
 }
+
+// Far more than any block: a page that unpacks to more is not ours.
+constexpr size_t MaxUnpackedBlock = 1 << 20;
 
 bool IsBlank(char ch) {
   return ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t';
@@ -80,6 +85,13 @@ bool ImageOfProgram(const std::vector<uint8_t>& program, std::vector<uint8_t>& i
     problem = "is a page whose document block is damaged";
     return false;
   }
+  slot.Gzipped = LooksGzipped(image);
+  if (!slot.Gzipped) return true;
+  const std::vector<uint8_t> packed = std::move(image);
+  if (!Gunzip(packed, image, MaxUnpackedBlock)) {
+    problem = "is a page whose document block is damaged";
+    return false;
+  }
   return true;
 }
 
@@ -89,7 +101,8 @@ void PutImageBack(std::vector<uint8_t>& program, const std::vector<uint8_t>& ima
     program = image;
     return;
   }
-  const std::string text = Base64Encode(image.data(), image.size());
+  const std::vector<uint8_t> stored = slot.Gzipped ? GzipOf(image) : image;
+  const std::string text = Base64Encode(stored.data(), stored.size());
   std::vector<uint8_t> page(program.begin(), program.begin() + static_cast<long>(slot.Start));
   page.insert(page.end(), text.begin(), text.end());
   page.insert(page.end(), program.begin() + static_cast<long>(slot.End), program.end());

@@ -1,6 +1,7 @@
 // A viewer that is a web page carries its document block as base64 text in
-// one script element; the block's bytes are searched and filled as in any
-// other viewer, then written back as text.
+// one script element, gzipped (the page unpacks it with the browser's own
+// stream); the block's bytes are searched and filled as in any other viewer,
+// then written back as they were found.
 #pragma once
 
 #include <stdint.h>
@@ -21,6 +22,8 @@ bool Base64Decode(std::string_view text, std::vector<uint8_t>& bytes);
 struct PageSlot {
   size_t Start = 0, End = 0;
   bool IsPage = false;
+  // A page made before pages packed their block reads it as it is.
+  bool Gzipped = false;
 };
 
 // The bytes that hold a program's document block: for a page the decoded

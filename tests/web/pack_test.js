@@ -27,10 +27,14 @@ test('a page packed from a source gives the host viewer\'s source back', () => {
 
 test('the largest document still makes a page of at most 100 KB', () => {
   const text = path.join(folder, 'full.txt');
-  let lines = '';
-  // Text that compresses badly, 10,000 bytes with the title line.
-  for (let i = 0; lines.length < 9900; ++i) lines += (i * 7919 % 100003).toString(36).repeat(9).slice(0, 70) + '\n';
-  fs.writeFileSync(text, lines.slice(0, 9990));
+  // Letters in no order, which gzip can hardly pack: 10,000 bytes with the
+  // title line, in lines of 70.
+  let lines = '', seed = 1;
+  while (lines.length < 9990) {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    lines += lines.length % 71 === 70 ? '\n' : String.fromCharCode(33 + (seed >> 16) % 94);
+  }
+  fs.writeFileSync(text, lines);
   const page = path.join(folder, 'full.html');
   run('--quiet', '--target', 'web', '--stub', blank, '--plain', '--title', 'Full', text, '-o', page);
   assert.ok(fs.statSync(page).size <= 100 * 1000, `${fs.statSync(page).size} bytes`);

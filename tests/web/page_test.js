@@ -7,6 +7,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { Browser, engine } = require('./browser.js');
 const { hostRunner, rowText, assertSameScreen, findText } = require('./host_compare.js');
@@ -159,11 +160,11 @@ test('the key bar offers Print and the menu as the program says', async (t) => {
     try {
       const html = fs.readFileSync(pagePath).toString();
       const [, encoded] = /id="selfdoc-document">([^<]*)/.exec(html);
-      const block = Buffer.from(encoded.replace(/\s+/g, ''), 'base64');
+      const block = zlib.gunzipSync(Buffer.from(encoded.replace(/\s+/g, ''), 'base64'));
       assert.match(String.fromCharCode(block[128]), /[fp]/, 'the guide\'s title flag');
       block[128] = '#'.charCodeAt(0);
       const copy = path.join(folder, 'noprint.html');
-      fs.writeFileSync(copy, html.replace(encoded, block.toString('base64')));
+      fs.writeFileSync(copy, html.replace(encoded, zlib.gzipSync(block).toString('base64')));
       page.problems.length = 0;
       await page.open(pathToFileURL(copy).href);
       const buttons = await shown();

@@ -1,5 +1,5 @@
-// A page's document block: its base64 text and the builder's way in and out;
-// the headings record beside it.
+// A page's document block: its base64 text of gzip and the builder's way in
+// and out; the headings record beside it.
 #include "builder/web_page.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/gzip_bytes.h"
 #include "builder/heading_record.h"
 
 namespace {
@@ -49,13 +50,53 @@ TEST(Base64, RefusesWhatIsNotBase64AndPassesOverBlanks) {
     EXPECT_FALSE(Base64Decode(bad, decoded)) << bad;
 }
 
-TEST(PageImage, FillsThePageBlockAndLeavesTheRestAsItWas) {
+std::string Base64(const std::vector<uint8_t>& bytes) {
+  return Base64Encode(bytes.data(), bytes.size());
+}
+
+TEST(Gzip, PacksTheSameBytesTheSameWayAndRefusesAnythingButAWholeStream) {
+  std::vector<uint8_t> text;
+  for (int i = 0; i < 20000; ++i)
+    text.push_back(static_cast<uint8_t>(i % 7 == 0 ? 13 : 'a' + i % 23));
+  const std::vector<uint8_t> packed = GzipOf(text);
+  EXPECT_TRUE(LooksGzipped(packed));
+  EXPECT_LT(packed.size(), text.size() / 10);
+  EXPECT_EQ(GzipOf(text), packed);
+  std::vector<uint8_t> unpacked;
+  ASSERT_TRUE(Gunzip(packed, unpacked, text.size()));
+  EXPECT_EQ(unpacked, text);
+  EXPECT_FALSE(Gunzip(packed, unpacked, text.size() - 1)) << "past the limit";
+  std::vector<uint8_t> cut(packed.begin(), packed.end() - 1);
+  EXPECT_FALSE(Gunzip(cut, unpacked, text.size())) << "cut short";
+  std::vector<uint8_t> longer = packed;
+  longer.push_back(0);
+  EXPECT_FALSE(Gunzip(longer, unpacked, text.size())) << "bytes after the stream";
+  EXPECT_FALSE(Gunzip(Bytes("not gzip"), unpacked, text.size()));
+}
+
+TEST(PageImage, FillsAGzippedBlockAndWritesItBackGzipped) {
+  std::vector<uint8_t> page = Bytes(Page(Base64(GzipOf(Bytes("foo")))));
+  std::vector<uint8_t> image;
+  PageSlot slot;
+  std::string problem;
+  ASSERT_TRUE(ImageOfProgram(page, image, slot, problem)) << problem;
+  EXPECT_TRUE(slot.Gzipped);
+  EXPECT_EQ(image, Bytes("foo"));
+  image = Bytes("longer block");
+  PutImageBack(page, image, slot);
+  EXPECT_EQ(std::string(page.begin(), page.end()), Page(Base64(GzipOf(Bytes("longer block")))));
+}
+
+// A page made before blocks were packed keeps its scripts, which read the
+// block as it is.
+TEST(PageImage, FillsAnUnpackedBlockAndLeavesTheRestAsItWas) {
   std::vector<uint8_t> page = Bytes(Page("Zm9v"));
   std::vector<uint8_t> image;
   PageSlot slot;
   std::string problem;
   ASSERT_TRUE(ImageOfProgram(page, image, slot, problem)) << problem;
   EXPECT_TRUE(slot.IsPage);
+  EXPECT_FALSE(slot.Gzipped);
   EXPECT_EQ(image, Bytes("foo"));
   image = Bytes("longer block");
   PutImageBack(page, image, slot);
@@ -79,7 +120,10 @@ TEST(PageImage, AProgramThatIsNoPageIsItsOwnImage) {
 
 TEST(PageImage, ADamagedPageBlockIsReported) {
   const std::string unclosed = "<!DOCTYPE html>" + std::string(PageBlockOpening) + "Zm9v";
-  for (const std::string& text : {Page("Zm9v!"), Page("Zm9v") + Page("Zm9v"), unclosed}) {
+  std::vector<uint8_t> cut = GzipOf(Bytes("foo"));
+  cut.pop_back();
+  for (const std::string& text :
+       {Page("Zm9v!"), Page("Zm9v") + Page("Zm9v"), unclosed, Page(Base64(cut))}) {
     std::vector<uint8_t> image;
     PageSlot slot;
     std::string problem;

@@ -38,6 +38,7 @@ try {
   font = null;
 }
 
-// The program, unpacked and compiled while the page sets itself up; a
-// document opened again runs the same.
+// The program, unpacked and compiled while the page sets itself up, and the
+// document's block unpacked meanwhile; a document opened again runs the same.
 const compiledProgram = gunzip(bytesOf(embedded('selfdoc-program'))).then((wasm) => WebAssembly.compile(wasm));
+const documentBlock = gunzip(bytesOf(embedded('selfdoc-document')));

@@ -164,7 +164,7 @@ async function start() {
       return {};
     },
   });
-  const block = bytesOf(embedded('selfdoc-document'));
+  const block = await documentBlock;
   if (block.length === module._SelfdocBlockSize()) module.HEAPU8.set(block, module._SelfdocBlock());
   // No button for a command the document gives no use to; the program
   // knows which (1 print, 2 the menu).

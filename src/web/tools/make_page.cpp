@@ -1,6 +1,6 @@
 // Assembles the viewer's web page from its parts: the page's template, style and packed scripts
 // (pack_scripts.js), the compiled program (gzip), the console font's glyphs and its notice, the
-// PC's facts (pc_facts) and its palette for the style, and an empty document block.
+// PC's facts (pc_facts) and its palette for the style, and an empty document block (gzip).
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "builder/gzip_bytes.h"
 #include "builder/web_page.h"
 #include "code_page_font.h"
 #include "console/pc_palette.h"
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
                      ReadFile(argv[6]) + "\n" + ReadFile(argv[7])));
     Fill(page, "FONT", Base64Of(CodePageFont(argv[5])));
     Fill(page, "PROGRAM", Base64Of(ReadFile(argv[4])));
-    Fill(page, "DOCUMENT", Base64Encode(reinterpret_cast<const uint8_t*>(&block), sizeof block));
+    const auto* blockBytes = reinterpret_cast<const uint8_t*>(&block);
+    const std::vector<uint8_t> packedBlock =
+        GzipOf(std::vector<uint8_t>(blockBytes, blockBytes + sizeof block));
+    Fill(page, "DOCUMENT", Base64Encode(packedBlock.data(), packedBlock.size()));
     Fill(page, "SCRIPTS", Base64Of(ReadFile(argv[3])));
     std::ofstream out(argv[9], std::ios::binary);
     out << page;
