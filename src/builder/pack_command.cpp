@@ -48,14 +48,15 @@ constexpr OptionEntry OptionTable[] = {
      "SOURCE is in this encoding (any iconv knows), not UTF-8;\n"
      "UTF-16 with its byte order mark is read without it"},
     {"", "--title", "TEXT",
-     "with --plain or Markdown: the title line (default: Markdown's\n"
-     "first level-1 heading, else the file name)"},
+     "with --plain or Markdown: the title line (default:\n"
+     "Markdown's first level-1 heading, else the file name)"},
     {"", "--allow", "WHAT",
      "with --plain or Markdown: what the reader may print to:\n"
      "none (the default), printer, or file (printer or file)"},
     {"", "--links", "HOW",
-     "with Markdown: where an address goes: end (a numbered note\n"
-     "at the end of its section, the default), inline, or none"},
+     "with Markdown: where an address goes: end (a\n"
+     "numbered note at the end of its section, the default),\n"
+     "inline, or none"},
     {"", "--stub", "FILE", "copy this viewer instead of the installed one"},
     {"", "--target", "T", "host (the default), dos or web: which installed viewer"},
     {"-q", "--quiet", "", "no summary line"},
