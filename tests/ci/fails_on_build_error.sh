@@ -16,8 +16,11 @@ else
 fi
 echo '#error deliberate failure' >>"$scratch/src/console/numbers.cpp"
 
+# One job at a time (nproc counts OMP_NUM_THREADS): the build stops at the
+# first file with an error instead of finishing every compile in flight,
+# seconds instead of half a minute of every core.
 status=0
-bash "$scratch/.ci/run" >"$scratch/ci.log" 2>&1 </dev/null || status=$?
+OMP_NUM_THREADS=1 bash "$scratch/.ci/run" >"$scratch/ci.log" 2>&1 </dev/null || status=$?
 if [ "$status" -eq 0 ]; then
   echo "CI passed although the build failed:" >&2
   tail -20 "$scratch/ci.log" >&2

@@ -199,8 +199,11 @@ function launchBrowser() {
 function browserForTests(test, options) {
   const held = {};
   test.before(async () => {
+    const started = Date.now();
     Object.assign(held, await launchBrowser());
     await held.page.start(options);
+    // Node counts this in the first test's time; part_times.js takes it off.
+    process.stderr.write(`# browser started in ${Date.now() - started} ms\n`);
   });
   test.after(async () => {
     if (held.browser) await held.browser.close();

@@ -75,7 +75,7 @@ async function withTouch(body) {
 
 const closed = () => page.waitFor('document.body.classList.contains("closed")');
 
-test('the key bar offers the answers of the question that stands', async (t) => {
+{
   const commands = ['F1 Help', 'Alt-0 Menu', 'Find', 'Repeat', 'Print', 'Esc'];
   const cases = [
     { name: 'reading', keys: [], bar: commands, field: false },
@@ -90,14 +90,14 @@ test('the key bar offers the answers of the question that stands', async (t) => 
     { name: 'after the range given up', keys: ['p', 'p', 'esc'], bar: commands, field: false },
   ];
   for (const c of cases) {
-    await t.test(c.name, async () => {
+    test(`the key bar offers the answers of the question that stands: ${c.name}`, async () => {
       await openPage();
       await pressAll(c.keys);
       assert.deepStrictEqual(await barButtons(), c.bar);
       assert.strictEqual(await page.evaluate('document.activeElement.id === "keys"'), c.field, 'the soft keyboard');
     });
   }
-});
+}
 
 test('a phone prints to a file with taps and its keyboard alone', async () => {
   await openPage();
@@ -194,7 +194,7 @@ test('a refused colour number opens the document in its own colours next time', 
   });
 });
 
-test('device names, folders and names a download cannot keep as the file name, as on Linux', async (t) => {
+{
   const cases = [
     // name, what the page does with the bytes, whether Linux ends as the
     // page does
@@ -206,8 +206,9 @@ test('device names, folders and names a download cannot keep as the file name, a
     ['a*b?.txt', 'nothing'], ['.', 'nothing'], ['..', 'nothing'],
     ['my file.txt', 'download'], ['.x', 'nothing'],
   ];
+  // Each its own test: a refused name stands its message's two seconds.
   for (const [name, output, sameAsLinux = true] of cases) {
-    await t.test(name, async () => {
+    test(`a device, a folder or a name a download cannot keep as the file name, as on Linux: ${JSON.stringify(name)}`, async () => {
       await openPage();
       const names = ['p', 'f', 'w', 'n', ...name, 'enter'];
       await pressAll(names.slice(0, -1));
@@ -222,7 +223,7 @@ test('device names, folders and names a download cannot keep as the file name, a
       assert.strictEqual(sheets > 0, output === 'print', 'the print view');
     });
   }
-});
+}
 
 test('the tab\'s title is the document\'s whole title text, trimmed', async () => {
   const source = path.join(folder, 'titled.sdoc');

@@ -30,7 +30,7 @@ async function pressAll(names) {
   for (const name of names) await page.press(name);
 }
 
-test('the screen equals the host\'s for the same keys', async (t) => {
+{
   const cases = [
     { name: 'first page', keys: [] },
     { name: 'page up and up at the top', keys: ['pgup', 'up', 'home'] },
@@ -50,44 +50,40 @@ test('the screen equals the host\'s for the same keys', async (t) => {
     { name: 'esc ends the program', keys: ['esc'] },
   ];
   for (const c of cases) {
-    await t.test(c.name, async () => {
+    test(`the screen equals the host's for the same keys: ${c.name}`, async () => {
       await openPage();
       await pressAll(c.keys);
       assertSameScreen(await page.cells(), hostRun(c.keys), c.name);
     });
   }
+}
+
+for (const param of ['3', '18', '$A', '19', 'x']) {
+  test(`a scheme from the address: #${param}`, async () => {
+    await openPage('#' + encodeURIComponent(param));
+    assertSameScreen(await page.cells(), hostRun([], { param }), '#' + param);
+  });
+}
+test('a scheme from the address: #%E0, no escape at all, is a bad value as written', async () => {
+  await openPage('#%E0');
+  assertSameScreen(await page.cells(), hostRun([], { param: '%E0' }), '#%E0');
+});
+test('a scheme from the address: a bad value closes the document with its message', async () => {
+  await openPage('#x');
+  assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);
+  assert.match(rowText(await page.cells(), 2), /^Valid colours 0\.\.18 *$/);
 });
 
-test('a scheme from the address', async (t) => {
-  for (const param of ['3', '18', '$A', '19', 'x']) {
-    await t.test('#' + param, async () => {
-      await openPage('#' + encodeURIComponent(param));
-      assertSameScreen(await page.cells(), hostRun([], { param }), '#' + param);
-    });
-  }
-  await t.test('#%E0, no escape at all, is a bad value as written', async () => {
-    await openPage('#%E0');
-    assertSameScreen(await page.cells(), hostRun([], { param: '%E0' }), '#%E0');
+for (const names of [[], ['f'], ['f', 'a', 'b', 'left'], ['f', 'a', 'enter'], ['p', 'f', 'w', 'y']]) {
+  test(`the text cursor shows in the input fields only, where the host has it: ${names.join(' ') || 'reading'}`, async () => {
+    await openPage();
+    await pressAll(names);
+    const [column, row, visible] = hostRun(names, { cursor: true })
+      .toString().trim().split(' ').map(Number);
+    const cursor = await page.evaluate('selfdoc.cursor()');
+    assert.deepStrictEqual(cursor, { column, row, visible: visible === 1 });
   });
-  await t.test('a bad value closes the document with its message', async () => {
-    await openPage('#x');
-    assert.strictEqual(await page.waitFor('document.body.classList.contains("closed")'), true);
-    assert.match(rowText(await page.cells(), 2), /^Valid colours 0\.\.18 *$/);
-  });
-});
-
-test('the text cursor shows in the input fields only, where the host has it', async (t) => {
-  for (const names of [[], ['f'], ['f', 'a', 'b', 'left'], ['f', 'a', 'enter'], ['p', 'f', 'w', 'y']]) {
-    await t.test(names.join(' ') || 'reading', async () => {
-      await openPage();
-      await pressAll(names);
-      const [column, row, visible] = hostRun(names, { cursor: true })
-        .toString().trim().split(' ').map(Number);
-      const cursor = await page.evaluate('selfdoc.cursor()');
-      assert.deepStrictEqual(cursor, { column, row, visible: visible === 1 });
-    });
-  }
-});
+}
 
 test('pointer', async (t) => {
   await t.test('a click on a link label follows it', async () => {
@@ -304,23 +300,29 @@ const modifiedKeys = fs.readFileSync(path.join(__dirname, '../support/modified_k
   .split('\n').filter((line) => line && !line.startsWith('#'))
   .map((line) => line.split('\t')).map(([key, modifier, , word]) => [key, modifier, parseInt(word, 16)]);
 
-test('modified keys give the PC\'s words and do what those words do', async () => {
-  assert.strictEqual(modifiedKeys.length, 60, 'Shift, Ctrl and Alt with eight grey keys and twelve F-keys');
-  await openPage();
-  await page.press('pgdn');
-  const words = [];
-  for (const [key, modifier, word] of modifiedKeys) {
-    const name = modifier + '-' + key;
-    const held = { shift: modifier === 'shift', ctrl: modifier === 'ctrl', alt: modifier === 'alt' };
-    const mapped = await page.evaluate(`SelfdocKeys.keyWordOfEvent(${JSON.stringify({
-      key, code: key, shiftKey: held.shift, ctrlKey: held.ctrl, altKey: held.alt })})`);
-    assert.strictEqual(mapped, word, name + ': the page\'s word');
-    words.push(word);
-    await page.pressKey(key, held);
-    await page.idle();
-    assertSameScreen(await page.cells(), hostRun(['pgdn', ...words]), 'after ' + name);
-  }
+test('the modified keys are Shift, Ctrl and Alt with eight grey keys and twelve F-keys', () => {
+  assert.strictEqual(modifiedKeys.length, 60);
+  assert.deepStrictEqual([...new Set(modifiedKeys.map(([, modifier]) => modifier))].sort(), ['alt', 'ctrl', 'shift']);
 });
+
+for (const held of ['shift', 'ctrl', 'alt']) {
+  test(`modified keys give the PC's words and do what those words do: ${held}`, async () => {
+    await openPage();
+    await page.press('pgdn');
+    const words = [];
+    for (const [key, modifier, word] of modifiedKeys.filter((k) => k[1] === held)) {
+      const name = modifier + '-' + key;
+      const modifiers = { shift: modifier === 'shift', ctrl: modifier === 'ctrl', alt: modifier === 'alt' };
+      const mapped = await page.evaluate(`SelfdocKeys.keyWordOfEvent(${JSON.stringify({
+        key, code: key, shiftKey: modifiers.shift, ctrlKey: modifiers.ctrl, altKey: modifiers.alt })})`);
+      assert.strictEqual(mapped, word, name + ': the page\'s word');
+      words.push(word);
+      await page.pressKey(key, modifiers);
+      await page.idle();
+      assertSameScreen(await page.cells(), hostRun(['pgdn', ...words]), 'after ' + name);
+    }
+  });
+}
 
 test('typed keys reach the program as on the PC', async () => {
   await openPage();

@@ -50,48 +50,48 @@ const pressAll = async (names) => {
 };
 const wholeToPrinter = ['p', 'p', 'w', 'enter', 'n', 'y'];
 
-test('the browser\'s print gives the screen\'s page unless a job of the program waits', async (t) => {
-  for (const c of [
-    { name: 'a fresh page', keys: [] },
-    { name: 'a page further on, after a job the reader moved on from', keys: [...wholeToPrinter, 'pgdn'] },
-    { name: 'after the document closed, its last page', keys: ['pgdn', 'esc'], page: ['pgdn'] },
-  ]) {
-    await t.test(c.name, async () => {
-      if (c.page) {
-        await open();
-        await pressAll(c.page);
-      }
-      const expected = c.page ? await screenPage() : null;
+for (const c of [
+  { name: 'a fresh page', keys: [] },
+  { name: 'a page further on, after a job the reader moved on from', keys: [...wholeToPrinter, 'pgdn'] },
+  { name: 'after the document closed, its last page', keys: ['pgdn', 'esc'], page: ['pgdn'] },
+]) {
+  test(`the browser's print gives the screen's page unless a job of the program waits: ${c.name}`, async () => {
+    if (c.page) {
       await open();
-      await pressAll(c.keys);
-      for (const paper of Object.keys(papers)) {
-        assert.deepStrictEqual(await printedSheets(paper), { sheets: 1, text: true }, paper);
-        assert.deepStrictEqual(await printViewLines(), [expected || (await screenPage())], paper);
-      }
-    });
-  }
-});
+      await pressAll(c.page);
+    }
+    const expected = c.page ? await screenPage() : null;
+    await open();
+    await pressAll(c.keys);
+    for (const paper of Object.keys(papers)) {
+      assert.deepStrictEqual(await printedSheets(paper), { sheets: 1, text: true }, paper);
+      assert.deepStrictEqual(await printViewLines(), [expected || (await screenPage())], paper);
+    }
+  });
+}
 
-test('each page of a job is one sheet on A4 and on US Letter, at each print until the reader moves on', async (t) => {
-  for (const c of [
-    { name: 'page length 66', keys: wholeToPrinter },
-    { name: 'page length 13', keys: ['p', 'p', 'w', 'backspace', 'backspace', '1', '3', 'enter', 'n', 'y'] },
-    { name: 'page length 199', keys: ['p', 'p', 'w', 'backspace', 'backspace', '1', '9', '9', 'enter', 'n', 'y'] },
-  ]) {
-    await t.test(c.name, async () => {
-      await open();
-      await pressAll(c.keys);
-      assert.strictEqual(await page.waitFor('window.printed'), 1);
-      const job = await printViewLines();
-      assert.ok(job.length >= 1, 'pages: ' + job.length);
-      // A reader who cancelled a dialog prints again, on either paper.
-      for (const paper of ['Letter', 'A4', 'Letter']) {
-        assert.deepStrictEqual(await printedSheets(paper), { sheets: job.length, text: true }, paper);
-        assert.deepStrictEqual(await printViewLines(), job, paper);
-      }
-    });
-  }
-});
+// A reader who cancelled a dialog prints again, on either paper. The job
+// of 13 lines a page runs to a hundred sheets, which a browser may take
+// seconds to print: one paper a test there.
+const length13 = ['p', 'p', 'w', 'backspace', 'backspace', '1', '3', 'enter', 'n', 'y'];
+for (const c of [
+  { name: 'page length 66', keys: wholeToPrinter, papers: ['Letter', 'A4', 'Letter'] },
+  { name: 'page length 13 on Letter', keys: length13, papers: ['Letter'] },
+  { name: 'page length 13 on A4', keys: length13, papers: ['A4'] },
+  { name: 'page length 199', keys: ['p', 'p', 'w', 'backspace', 'backspace', '1', '9', '9', 'enter', 'n', 'y'], papers: ['Letter', 'A4', 'Letter'] },
+]) {
+  test(`each page of a job is one sheet on A4 and on US Letter, at each print until the reader moves on: ${c.name}`, async () => {
+    await open();
+    await pressAll(c.keys);
+    assert.strictEqual(await page.waitFor('window.printed'), 1);
+    const job = await printViewLines();
+    assert.ok(job.length >= 1, 'pages: ' + job.length);
+    for (const paper of c.papers) {
+      assert.deepStrictEqual(await printedSheets(paper), { sheets: job.length, text: true }, paper);
+      assert.deepStrictEqual(await printViewLines(), job, paper);
+    }
+  });
+}
 
 test('while the job asks to go on, the page just printed lies over the text', async () => {
   await open();

@@ -96,31 +96,29 @@ test('a link of the reading view is followed as its digit is', async () => {
   assert.ok((await page.cells()).equals(byDigit), 'the screen that the digit 3 shows');
 });
 
-test('each key is said once, as what it did', async (t) => {
-  for (const c of [
-    { names: ['pgdn'], said: [/^lines 23 to 45 of \d+$/] },
-    { names: ['end'], said: ['end'] },
-    { names: ['end', 'home'], said: ['end', 'top'] },
-    { names: ['down', 'down'], said: [/^lines 2 to 24 of/, /^lines 3 to 25 of/] },
-    { names: ['1'], said: ['Reading: moving through the text'] },
-    { names: ['f', 'm', 'a', 'r', 'k', 'u', 'p', 'enter'], said: ['Find:', 'found on line 15'] },
-    { names: ['f', 'q', 'x', 'z', 'enter'], said: ['Find:', 'not found'] },
-    { names: ['f1', 'x'], said: ['Help'] },
-    // A prompt without its marks: "<P>rinter" is "Printer".
-    { names: ['p'], said: ['Send to Printer or File?'] },
-    // The job's printing and its pause, one message a page.
-    { names: ['p', 'p', 'w', 'enter', 'y', 'y', 'y'], said: ['Send to Printer or File?', 'Screen only or Whole manuscript?',
-      'Printing page length:', 'Pause after each page? (Y/N)', /Epson printer codes\? \(Y\/N\)$/,
-      'PRINTING (press Esc to cancel). Continue with next page? (Y/N)', 'PRINTING (press Esc to cancel). Continue with next page? (Y/N)'] },
-  ]) {
-    await t.test(c.names.join(' '), async () => {
-      await openWith(c.names);
-      const said = await page.evaluate('saidLog');
-      assert.strictEqual(said.length, c.said.length, 'said: ' + JSON.stringify(said));
-      c.said.forEach((expected, i) => typeof expected === 'string' ? assert.strictEqual(said[i], expected) : assert.match(said[i], expected));
-    });
-  }
-});
+for (const c of [
+  { names: ['pgdn'], said: [/^lines 23 to 45 of \d+$/] },
+  { names: ['end'], said: ['end'] },
+  { names: ['end', 'home'], said: ['end', 'top'] },
+  { names: ['down', 'down'], said: [/^lines 2 to 24 of/, /^lines 3 to 25 of/] },
+  { names: ['1'], said: ['Reading: moving through the text'] },
+  { names: ['f', 'm', 'a', 'r', 'k', 'u', 'p', 'enter'], said: ['Find:', 'found on line 15'] },
+  { names: ['f', 'q', 'x', 'z', 'enter'], said: ['Find:', 'not found'] },
+  { names: ['f1', 'x'], said: ['Help'] },
+  // A prompt without its marks: "<P>rinter" is "Printer".
+  { names: ['p'], said: ['Send to Printer or File?'] },
+  // The job's printing and its pause, one message a page.
+  { names: ['p', 'p', 'w', 'enter', 'y', 'y', 'y'], said: ['Send to Printer or File?', 'Screen only or Whole manuscript?',
+    'Printing page length:', 'Pause after each page? (Y/N)', /Epson printer codes\? \(Y\/N\)$/,
+    'PRINTING (press Esc to cancel). Continue with next page? (Y/N)', 'PRINTING (press Esc to cancel). Continue with next page? (Y/N)'] },
+]) {
+  test(`each key is said once, as what it did: ${c.names.join(' ')}`, async () => {
+    await openWith(c.names);
+    const said = await page.evaluate('saidLog');
+    assert.strictEqual(said.length, c.said.length, 'said: ' + JSON.stringify(said));
+    c.said.forEach((expected, i) => typeof expected === 'string' ? assert.strictEqual(said[i], expected) : assert.match(said[i], expected));
+  });
+}
 
 test('a field\'s input holds its prompt as its label and its text and caret as its value', async (t) => {
   const field = () => page.evaluate(`(() => { const i = document.getElementById('keys');
