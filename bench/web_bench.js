@@ -1,7 +1,9 @@
 // The web page in headless Chromium (Firefox with SELFDOC_BROWSER=firefox):
 // its size, the time from the start of navigation to the first animation
 // frame that shows the document's cells (the page marks it as
-// "selfdoc-first-frame"), and from a key to the painted frame. Run by hand:
+// "selfdoc-first-frame"), the main thread's CPU time until then (Chromium:
+// its tasks' thread time, which other programs' load on the machine
+// stretches less than the clock), and from a key to the painted frame. Run by hand:
 //   node bench/web_bench.js build/selfdoc.html [ROUNDS]
 'use strict';
 const fs = require('fs');
@@ -24,12 +26,28 @@ function summary(label, samples) {
   try {
     await page.start();
     console.log(`${'HTML file'.padEnd(34)} ${fs.statSync(pagePath).size} bytes`);
-    const loads = [];
+    const loads = [], cpu = [];
+    const chromium = page.engine === 'chromium';
+    if (chromium) await page.send('Performance.enable', { timeDomain: 'threadTicks' });
+    // Seconds of the renderer's main thread in tasks; a navigation to
+    // another document may start the count afresh.
+    const taskTime = async () =>
+      (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
     for (let i = 0; i < rounds; ++i) {
+      let before = 0;
+      if (chromium) {
+        await page.send('Page.navigate', { url: 'about:blank' });
+        before = await taskTime();
+      }
       await page.open(url);
       loads.push(await page.waitFor("performance.getEntriesByName('selfdoc-first-frame')[0]?.startTime"));
+      if (chromium) {
+        const after = await taskTime();
+        cpu.push((after >= before ? after - before : after) * 1000);
+      }
     }
     summary('navigation to first frame', loads);
+    if (chromium) summary('main thread CPU to the first frame', cpu);
     for (const key of ['down', 'pgdn', 'f1']) {
       await page.open(url);
       const times = [];

@@ -217,6 +217,38 @@ test('a screenshot at a fractional scale keeps every column of a glyph', async (
   }
 });
 
+// At a whole scale each dot of the screen is its cell's foreground where the
+// font lights it and its background elsewhere, in the PC's colours, bright
+// backgrounds included (the viewer turns blinking off).
+test('at the scale of one the picture is the text buffer dot for dot', async (t) => {
+  for (const c of [{ name: 'the first page', url: '' }, { name: 'bright backgrounds', url: '#15' },
+    { name: 'the help box', url: '', keys: ['f1'] }]) {
+    await t.test(c.name, async () => {
+      await openAt({ width: 640, height: 600 }, pageUrl + c.url);
+      for (const name of c.keys || []) await page.press(name);
+      assert.strictEqual(await page.evaluate('document.getElementById("screen").width'), 640);
+      const lit = await litDots();
+      const cells = await page.cells();
+      const palette = await page.evaluate('JSON.parse(document.getElementById("selfdoc-pc").textContent).palette');
+      const box = await boxOf('#screen');
+      const picture = decodePng(await page.capture({ x: box.left, y: box.top, width: 640, height: 400 }));
+      let wrong = 0, first = '';
+      for (let y = 0; y < 400; ++y) {
+        for (let x = 0; x < 640; ++x) {
+          const column = Math.floor(x / 8) + 1, row = Math.floor(y / 16) + 1;
+          const attr = cells[((row - 1) * 80 + column - 1) * 2 + 1];
+          const rgb = palette[lit(column, row, x % 8, y % 16) ? attr & 15 : attr >> 4];
+          const i = (y * picture.width + x) * 4;
+          const dot = (picture.rgba[i] << 16) | (picture.rgba[i + 1] << 8) | picture.rgba[i + 2];
+          if (dot === rgb) continue;
+          if (!wrong++) first = `cell (${column}, ${row}) dot (${x % 8}, ${y % 16}): ${dot.toString(16)} for ${rgb.toString(16)}`;
+        }
+      }
+      assert.strictEqual(wrong, 0, first);
+    });
+  }
+});
+
 test('two fingers zoom the page, one scrolls the text', { skip: chromiumOnly }, async (t) => {
   await t.test('a pinch on the screen zooms', async () => {
     await openAt({ width: 390, height: 844, ratio: 3, mobile: true });

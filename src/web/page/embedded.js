@@ -38,7 +38,8 @@ try {
   font = null;
 }
 
-// The program, unpacked and compiled while the page sets itself up, and the
-// document's block unpacked meanwhile; a document opened again runs the same.
-const compiledProgram = gunzip(bytesOf(embedded('selfdoc-program'))).then((wasm) => WebAssembly.compile(wasm));
+// The program, unpacked and compiled by the page's first script while
+// these were unpacked, and the document's block unpacked meanwhile; a
+// document opened again runs the same.
+const compiledProgram = document.getElementById('selfdoc-program').compiled;
 const documentBlock = gunzip(bytesOf(embedded('selfdoc-document')));

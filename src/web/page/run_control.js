@@ -210,6 +210,7 @@ function reopen() {
 // A browser without WebAssembly or gzip streams.
 function cannotRun(error) {
   running = false;
+  fitScreen();
   document.body.classList.add('closed');
   notice.textContent = 'This browser cannot show the document (' + error + ').';
 }
@@ -240,5 +241,5 @@ window.selfdoc = {
 
 if (window.ResizeObserver) new ResizeObserver(snapScreen).observe(document.getElementById('bar'));
 window.addEventListener('resize', fitScreen);
-fitScreen();
+// Start fits the screen once it knows the key bar's buttons.
 start().catch(cannotRun);

@@ -15,30 +15,26 @@ const enlarged = document.createElement('canvas');
 const enlargedContext = enlarged.getContext('2d', { alpha: false });
 let enlargement = 1;
 const image = frameContext.createImageData(frame.width, frame.height);
-const pixels = new Uint32Array(image.data.buffer);
-// Canvas pixels are bytes R, G, B, A in memory: little-endian ABGR words.
-const colours = Palette.map((rgb) =>
-  (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16)) >>> 0);
 
 const shown = new Uint8Array(ScreenBytes);
 const cursor = { column: 1, row: 1, visible: false, on: true };
 let blinkEnabled = false;
+// Whether the picture holds anything yet: a blank canvas needs no drawing.
+let painted = false;
 
-function cellColours(attr) {
-  const background = blinkEnabled ? (attr >> 4) & 7 : attr >> 4;
-  return [colours[attr & 15], colours[background]];
-}
-
-function paintCell(column, row, withCursor) {
-  const at = ((row - 1) * Columns + (column - 1)) * 2;
-  const ch = shown[at], attr = shown[at + 1];
-  const [fg, bg] = cellColours(attr);
-  let p = (row - 1) * CellHeight * frame.width + (column - 1) * CellWidth;
-  for (let line = 0; line < CellHeight; ++line, p += frame.width) {
-    let bits = font ? font[ch * CellHeight + line] : 0;
-    if (withCursor && line >= CellHeight - 3 && line < CellHeight - 1) bits = 0xff;
-    for (let x = 0; x < CellWidth; ++x) pixels[p + x] = bits & (0x80 >> x) ? fg : bg;
+// The program paints the picture from the cells shown, each program
+// loaded with the font given once.
+let fontGivenTo = null;
+function paintCells(from, count) {
+  if (fontGivenTo !== program) {
+    if (font) program.HEAPU8.set(font, program._SelfdocFont());
+    fontGivenTo = program;
   }
+  program.HEAPU8.set(shown, program._SelfdocCells());
+  const cursorCell = cursorShows() ? (cursor.row - 1) * Columns + cursor.column - 1 : -1;
+  const at = program._SelfdocPaint(from, count, cursorCell, blinkEnabled ? 1 : 0);
+  image.data.set(program.HEAPU8.subarray(at, at + image.data.length));
+  painted = true;
 }
 
 // For a canvas smaller than Frame: each canvas pixel along an axis of
@@ -120,9 +116,7 @@ function cursorShows() {
 }
 
 function paintScreen() {
-  for (let row = 1; row <= Rows; ++row)
-    for (let column = 1; column <= Columns; ++column) paintCell(column, row, false);
-  if (cursorShows()) paintCell(cursor.column, cursor.row, true);
+  paintCells(0, Columns * Rows);
   frameContext.putImageData(image, 0, 0);
   if (!font) paintFallbackText();
   present(0, 0, frame.width, frame.height);
@@ -144,7 +138,7 @@ function paintFallbackText() {
 function repaintCursorCell() {
   if (!cursor.visible) return;
   if (!font) return paintScreen();
-  paintCell(cursor.column, cursor.row, cursorShows());
+  paintCells((cursor.row - 1) * Columns + cursor.column - 1, 1);
   const x = (cursor.column - 1) * CellWidth, y = (cursor.row - 1) * CellHeight;
   frameContext.putImageData(image, 0, 0, x, y, CellWidth, CellHeight);
   present(x, y, CellWidth, CellHeight);
@@ -215,7 +209,7 @@ function fitScreen() {
     enlarged.height = frame.height * k;
     columnSpans = coverage(width, frame.width);
     rowSpans = coverage(height, frame.height);
-    present(0, 0, frame.width, frame.height);
+    if (painted) present(0, 0, frame.width, frame.height);
   }
   const cssWidth = width / ratio, cssHeight = height / ratio;
   screenBox.style.width = cssWidth + 'px';
@@ -237,8 +231,12 @@ function fitScreen() {
 // not smooth the picture once more; the key bar's size moves it.
 function snapScreen() {
   const ratio = window.devicePixelRatio || 1;
-  pan.style.translate = '';
+  // A shift of the layout, not a transform: the browser rounds a box's
+  // place to a pixel before it applies a transform, so a translation
+  // would land the picture between pixels again.
+  pan.style.left = pan.style.top = '';
   const box = pan.getBoundingClientRect();
   const shift = (at) => (Math.round(at * ratio) - at * ratio) / ratio;
-  pan.style.translate = `${shift(box.left + window.scrollX)}px ${shift(box.top + window.scrollY)}px`;
+  pan.style.left = shift(box.left + window.scrollX) + 'px';
+  pan.style.top = shift(box.top + window.scrollY) + 'px';
 }
