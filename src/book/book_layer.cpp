@@ -53,6 +53,10 @@ bool LoadPart(ViewerState& state, uint16_t part) {
   return true;
 }
 
+void CannotRead(ViewerState& state) {
+  ShowMessage(state, "Cannot read that part of the book");
+}
+
 // A part that cannot be read leaves the viewer where it was.
 bool LoadOrStay(ViewerState& state, uint16_t part) {
   const uint16_t was = Book.Current;
@@ -60,7 +64,7 @@ bool LoadOrStay(ViewerState& state, uint16_t part) {
   if (LoadPart(state, part)) return true;
   LoadPart(state, was);
   state.LineNo = lineNo;
-  ShowMessage(state, "Cannot read that part of the book");
+  CannotRead(state);
   return false;
 }
 
@@ -84,8 +88,11 @@ bool FollowAcross(ViewerState& state, int32_t target) {
   const uint32_t at =
       Book.Table + sizeof(BookHead) + Book.Parts * sizeof(BookPartEntry) +
       static_cast<uint32_t>(target - static_cast<int32_t>(FirstBookTarget)) * sizeof(BookTarget);
-  if (!Book.Read(at, reinterpret_cast<uint8_t*>(&entry), sizeof entry)) return false;
-  ShowPart(state, ReadLe16(entry.Part), ReadLe16(entry.Line));
+  // The target is the book's own, so the fault is the file's.
+  if (Book.Read(at, reinterpret_cast<uint8_t*>(&entry), sizeof entry))
+    ShowPart(state, ReadLe16(entry.Part), ReadLe16(entry.Line));
+  else
+    CannotRead(state);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "builder/book_cut.h"
 #include "builder/book_file.h"
 #include "builder/char_bytes.h"
+#include "builder/dos_exe.h"
 #include "builder/extract.h"
 #include "builder/heading_record.h"
 #include "builder/markdown.h"
@@ -300,20 +301,20 @@ class Packer {
   }
 
  private:
-  // A book lifts the one block's limits; the DOS program and the page
-  // cannot carry one yet, so for them the limits stand.
+  // A book lifts the one block's limits; the page cannot carry one yet, so
+  // for it the limits stand.
   void MakeBook(CompiledDocument& doc, std::string_view text) {
-    if (o_.Target != "host") {
+    if (o_.Target == "web") {
       for (Diagnostic& d : doc.Messages)
         if (d.OverBlock)
           d.Message +=
               " in one block; a longer text becomes a book of parts, which so far only "
-              "the Linux program (--target host) carries";
+              "the Linux and DOS programs (--target host or dos) carry";
       if (!doc.PartMarks.empty())
         doc.Messages.push_back({{0, 0},
                                 Severity::Error,
-                                "{part} makes a book, which so far only the Linux program "
-                                "(--target host) carries"});
+                                "{part} makes a book, which so far only the Linux and DOS "
+                                "programs (--target host or dos) carry"});
       return;
     }
     std::erase_if(doc.Messages, [](const Diagnostic& d) { return d.OverBlock; });
@@ -421,11 +422,18 @@ class Packer {
     PutImageBack(program, image, slot);
     // The page's reading view shows the headings; no other viewer has a use for them.
     if (slot.IsPage) PutHeadingRecord(program, HeadingsOfParts(doc, book_));
-    if (!book_.Parts.empty()) AppendBook(program, book_);
+    if (book_.Parts.empty()) return PackDone;
+    if (o_.Target == "dos") program = ExeOfImage(program);
+    AppendBook(program, book_);
     return PackDone;
   }
 
   int Build(const CompiledDocument& doc) {
+    if (o_.Target == "dos" && !book_.Parts.empty() && NamesComFile(*o_.Output))
+      return FileError(
+          *o_.Output + ": the text makes a book of " + std::to_string(book_.Parts.size()) +
+              " parts, which DOS runs as an .EXE; write it to " + ExeNameFor(*o_.Output),
+          "");
     std::vector<uint8_t> program;
     mode_t mode = 0;
     if (const int code = Assemble(doc, program, mode)) return code;

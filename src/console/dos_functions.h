@@ -11,6 +11,8 @@ constexpr uint8_t CriticalErrorInterrupt = 0x24;
 
 // Text up to a '$' at DS:DX, to the console.
 constexpr uint8_t DosPrintString = 0x09;
+// DOS's version: the major number in AL, the minor in AH.
+constexpr uint8_t DosGetVersion = 0x30;
 // The vector numbered AL: set from DS:DX, got into ES:BX.
 constexpr uint8_t DosSetVector = 0x25;
 constexpr uint8_t DosGetVector = 0x35;
@@ -20,6 +22,10 @@ constexpr uint8_t DosCreate = 0x3C;
 constexpr uint8_t DosOpen = 0x3D;
 constexpr uint8_t DosClose = 0x3E;
 constexpr uint8_t DosWrite = 0x40;
+// Read into DS:DX, CX bytes (AX: how many came); move the file's position
+// to CX:DX from where AL says (DX:AX: the new position).
+constexpr uint8_t DosRead = 0x3F;
+constexpr uint8_t DosSeek = 0x42;
 // Device control, its subfunction in AL.
 constexpr uint8_t DosIoctl = 0x44;
 // The memory block at ES resized to BX paragraphs.
@@ -28,6 +34,10 @@ constexpr uint8_t DosResizeMemory = 0x4A;
 constexpr uint8_t DosExit = 0x4C;
 
 constexpr uint8_t DosOpenForReading = 0x00;
+constexpr uint8_t SeekFromStart = 0x00;
+constexpr uint8_t SeekFromEnd = 0x02;
+// The first DOS that names the program's own file after its environment.
+constexpr uint8_t DosNamingItself = 3;
 
 // IOCTL's subfunctions on a handle's device information word, in DX.
 constexpr uint8_t IoctlGetDeviceInfo = 0x00;

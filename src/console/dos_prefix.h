@@ -7,6 +7,9 @@
 constexpr uint16_t PrefixBytes = 0x100;
 // The first segment past the memory DOS gave the program.
 constexpr uint16_t PrefixMemoryEnd = 0x02;
+// The segment of the program's environment: NUL-ended strings, an empty
+// one, then (DOS 3.0 on) a count and the program's own full name.
+constexpr uint16_t PrefixEnvironment = 0x2C;
 // The command tail: its length, then its bytes and a closing CR, at most
 // 127 bytes in all.
 constexpr uint8_t PrefixTailLength = 0x80;

@@ -42,6 +42,14 @@ inline bool DosFileCall(uint8_t function, Registers& regs) {
   return false;
 }
 
+// Set by start.S when DOS entered the program as an .EXE: a book's, whose
+// parts follow the image in the program's own file.
+extern "C" const uint8_t EnteredAsExe;
+
 // Int 23h and 24h are the program's own from its start to its end.
 void InstallHandlers();
 void RestoreHandlers();
+
+// Finds the program's own file and the book in it; without one (or on a DOS
+// that does not name the file) the viewer shows its block alone.
+void OpenOwnBook();

@@ -5,5 +5,6 @@
 
 extern "C" [[noreturn]] void DosMain() {
   InstallHandlers();
+  if (EnteredAsExe) OpenOwnBook();
   ProgramEntry(EmbeddedDocument);
 }

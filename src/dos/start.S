@@ -1,12 +1,22 @@
-// Start-up of the .COM program and the interrupt call. DOS loads the file
-// at offset 0x100 of one segment with CS = DS = ES = SS; the compiler's
+// Start-up of the program and the interrupt call. DOS loads a .COM at
+// offset 0x100 of one segment with CS = DS = ES = SS; the compiler's
 // 16-bit code addresses everything through 32-bit registers whose upper
-// halves must stay zero, so the stack pointer is set here once.
+// halves must stay zero, so the stack pointer is set here once. A book's
+// .EXE holds the same image, which DOS loads at the same place and enters
+// at the same offset of the prefix's segment, with a stack of its own in
+// the segment after the prefix.
         .code16
         .section .start, "ax"
         .globl _start
 _start:
         cld
+        // SS unlike DS (the prefix's in both) tells the .EXE.
+        movw    %ss, %ax
+        movw    %ds, %bx
+        cmpw    %ax, %bx
+        je      entered
+        movb    $1, EnteredAsExe
+entered:
         // Everything up to the stack's set-up runs on any PC, so that an
         // older one is told instead of hanging. FLAGS bits 12-15 tell: an
         // 8086 or 186 keeps them all set, a 286 in real mode all clear.
@@ -43,6 +53,8 @@ fast_enough:
         subw    %ax, %bx
         cmpw    $__memory_paragraphs, %bx
         jb      short_of_memory
+        movw    %ax, %ss                // an .EXE stacked in the load segment; no
+                                        // interrupt comes before the next move
         movl    $__stack_top, %esp
         movw    $__memory_paragraphs, %bx
         movb    $0x4A, %ah              // resize the block at ES, our PSP
@@ -188,6 +200,11 @@ gates:
         .byte   0x2F
         .word   gate2f
 gates_end:
+
+        .data
+        .globl  EnteredAsExe
+EnteredAsExe:
+        .byte   0
 
         .bss
 gate_target:

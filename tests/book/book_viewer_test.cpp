@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr uint16_t KeyAltPgDn = ScanKey(0xA1);
-constexpr uint16_t KeyAltPgUp = ScanKey(0x99);
-
 // The program file the book is read from, and whether reading fails.
 std::vector<uint8_t> File;
 bool Unreadable = false;

@@ -1,11 +1,13 @@
 #include "dos/both_builds.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "book/book_layer.h"
 #include "console/screen_geometry.h"
 #include "dos/com_run.h"
 #include "host/host_printer.h"
@@ -29,6 +31,17 @@ class InFolder {
 };
 
 constexpr const char* PrinterFileName = "lpt1.out";
+
+// The Linux program's own file, read as it reads it.
+std::string HostBookPath;
+
+bool ReadHostBook(uint32_t offset, uint8_t* to, uint16_t length) {
+  const int fd = open(HostBookPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool done = pread(fd, to, length, offset) == static_cast<ssize_t>(length);
+  close(fd);
+  return done;
+}
 
 std::string CursorOf(const Machine& pc, bool visible) {
   std::ostringstream text;
@@ -107,12 +120,22 @@ std::string Describe(const Cell& cell) {
 Outcome OnStandInPc(const Scenario& scenario) {
   TempDir dir;
   ViewerRun run(scenario.Block, scenario.Kind);
-  return Observe(run, scenario, dir);
+  if (scenario.HostBook.empty()) return Observe(run, scenario, dir);
+  HostBookPath = scenario.HostBook;
+  EXPECT_TRUE(OpenBook(ReadHostBook, static_cast<uint32_t>(ReadFile(HostBookPath).size())))
+      << HostBookPath;
+  Outcome outcome = Observe(run, scenario, dir);
+  CloseBook();
+  return outcome;
 }
 
 Outcome OnEmulatedDos(const Scenario& scenario) {
   TempDir dir;
-  ComRun run(scenario.Block, scenario.Kind);
+  if (scenario.DosBook.empty()) {
+    ComRun run(scenario.Block, scenario.Kind);
+    return Observe(run, scenario, dir);
+  }
+  ComRun run(ProgramFile(scenario.DosBook), scenario.Kind);
   return Observe(run, scenario, dir);
 }
 

@@ -32,6 +32,10 @@ struct Scenario {
   // Text that some screen of the run must show, so that the scenario is
   // known to reach what it is about.
   std::string Shows;
+  // A book: the program the builder made of it for Linux, whose first part
+  // is Block, and its DOS .EXE; each build reads the other parts from its
+  // own program as the reader moves.
+  std::string HostBook, DosBook;
 };
 
 // Everything a run leaves that a user could see or keep.

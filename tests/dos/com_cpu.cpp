@@ -1,5 +1,7 @@
 // The harness's CPU: the emulator set up, run and stopped, its hooks, the
 // screen kept in step with the PC's, and the older processors played.
+#include <unistd.h>
+
 #include <algorithm>
 #include <sstream>
 #include <utility>
@@ -69,6 +71,7 @@ ComMachine::ComMachine(Machine& pc, ComProgram program)
     : pc_(pc), program_(std::move(program)), emu_(new Emulator) {}
 
 ComMachine::~ComMachine() {
+  for (const auto& [handle, fd] : ownHandles_) close(fd);
   if (emu_->Uc != nullptr) {
     // Pages where the program both runs and writes (the document block's
     // flags share one with the code's end) keep a bitmap that only a flush
@@ -104,20 +107,12 @@ int ComMachine::Run(const std::vector<std::string>& params) {
   uc_mem_map(uc, 0, MemorySize, UC_PROT_ALL);
 
   // What DOS has put in memory before the program, then the program.
+  uint32_t entry = 0;
+  if (!Load(entry)) return -2;
   SetUpDos(params);
   const uint32_t base = Linear(ProgramSegment, 0);
   uc_mem_write(uc, base + LoadOffset, program_.Image.data(), program_.Image.size());
   PcToScreen();
-
-  for (int id : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS})
-    emu_->SetReg16(id, ProgramSegment);
-  emu_->SetReg16(UC_X86_REG_FS, 0);
-  emu_->SetReg16(UC_X86_REG_GS, 0);
-  // DOS puts the stack at the end of the segment, or of the memory when
-  // there is less.
-  const uint32_t available = (memoryEnd_ - ProgramSegment) * 16u;
-  const uint32_t sp = available < 0x10000 ? available - 2 : 0xFFFE;
-  uc_reg_write(uc, UC_X86_REG_ESP, &sp);
 
   uc_hook* hook = emu_->Hooks;
   uc_hook_add(uc, hook++, UC_HOOK_INTR, reinterpret_cast<void*>(InterruptHook), this, 1, 0);
@@ -149,7 +144,7 @@ int ComMachine::Run(const std::vector<std::string>& params) {
                 video, video + Machine::BufferBytes - 1);
   }
 
-  const uc_err err = uc_emu_start(uc, base + LoadOffset, base, RunTimeoutMicros, 0);
+  const uc_err err = uc_emu_start(uc, entry, base, RunTimeoutMicros, 0);
   ScreenToPc();
   if (err != UC_ERR_OK && fault_.empty()) fault_ = std::string("emulator: ") + uc_strerror(err);
   if (fault_.empty() && !ended_)

@@ -2,6 +2,10 @@
 // in memory, the int 21h calls answered with the stand-in PC's files, the
 // critical-error and Ctrl-Break handlers entered and left as DOS does, and
 // the BIOS calls the program may make passed to the PC.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <sstream>
 
@@ -34,6 +38,17 @@ constexpr uint8_t AnswerIgnore = 0;
 constexpr uint8_t AnswerAbort = 2;
 constexpr uint8_t AnswerFail = 3;
 
+// The environment DOS gives the program, below it, and the DOS it says it
+// is (5.0).
+constexpr uint16_t EnvironmentSegment = 0x0F00;
+constexpr const char* EnvironmentStrings[] = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS"};
+constexpr uint8_t DosMajorVersion = 5;
+// The program's own file, by the name after the environment; its handles
+// are the harness's, above any the stand-in PC gives.
+constexpr const char* OwnComName = "C:\\SELFDOC\\SELFDOC.COM";
+constexpr const char* OwnExeName = "C:\\SELFDOC\\BOOK.EXE";
+constexpr uint16_t FirstOwnHandle = 0x40;
+
 constexpr uint16_t DosVectorOffset(uint8_t vector) {
   return static_cast<uint16_t>(0x0100 + vector);
 }
@@ -55,6 +70,8 @@ void ComMachine::SetUpDos(const std::vector<std::string>& params) {
   prefix[PrefixTailLength] = static_cast<uint8_t>(tail.size());
   std::memcpy(prefix.data() + PrefixTailStart, tail.data(), tail.size());
   prefix[PrefixTailStart + tail.size()] = '\r';
+  prefix[PrefixEnvironment] = EnvironmentSegment & 0xFF;
+  prefix[PrefixEnvironment + 1] = EnvironmentSegment >> 8;
   prefix[HandlerReturnOffset] = 0xCD;
   prefix[HandlerReturnOffset + 1] = HandlerReturn;
   const uint32_t base = Linear(ProgramSegment, 0);
@@ -63,8 +80,47 @@ void ComMachine::SetUpDos(const std::vector<std::string>& params) {
     const uint16_t entry[] = {DosVectorOffset(vector), DosSegment};
     uc_mem_write(uc, vector * 4u, entry, sizeof entry);
   }
+  ownName_ = program_.Exe ? OwnExeName : OwnComName;
+  std::string environment;
+  for (const char* string : EnvironmentStrings) environment += std::string(string) + '\0';
+  environment += std::string("\0\1\0", 3) + ownName_ + '\0';
+  uc_mem_write(uc, Linear(EnvironmentSegment, 0), environment.data(), environment.size());
   const uint16_t header[] = {0xFFFF, 0xFFFF, CharacterDevice};
   uc_mem_write(uc, Linear(DosSegment, DeviceHeaderOffset), header, sizeof header);
+}
+
+bool ComMachine::Load(uint32_t& entry) {
+  for (int id : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS})
+    emu_->SetReg16(id, ProgramSegment);
+  emu_->SetReg16(UC_X86_REG_FS, 0);
+  emu_->SetReg16(UC_X86_REG_GS, 0);
+  const uint32_t available = (memoryEnd_ - ProgramSegment) * 16u;
+  if (!program_.Exe) {
+    // DOS puts the stack at the end of the segment, or of the memory when
+    // there is less, and enters past the prefix.
+    const uint32_t sp = available < 0x10000 ? available - 2 : 0xFFFE;
+    uc_reg_write(emu_->Uc, UC_X86_REG_ESP, &sp);
+    entry = Linear(ProgramSegment, LoadOffset);
+    return true;
+  }
+  // An .EXE's image lies where a .COM's does, at the load segment.
+  const ComProgram::ExeEntry& exe = *program_.Exe;
+  const uint16_t loadSegment = ProgramSegment + LoadOffset / 16;
+  const uint32_t image = (static_cast<uint32_t>(program_.Image.size()) + 15) / 16;
+  if (LoadOffset / 16 + image + exe.MinExtra > available / 16) {
+    fault_ = "DOS has too little memory to load the .EXE";
+    return false;
+  }
+  const uint32_t wanted = LoadOffset / 16 + image + exe.MaxExtra;
+  if (wanted < available / 16) memoryEnd_ = static_cast<uint16_t>(ProgramSegment + wanted);
+  emu_->SetReg16(UC_X86_REG_SS, static_cast<uint16_t>(loadSegment + exe.SS));
+  const uint32_t sp = exe.SP;
+  uc_reg_write(emu_->Uc, UC_X86_REG_ESP, &sp);
+  // Segments wrap at 64 KiB, as DOS adds them.
+  const uint16_t cs = static_cast<uint16_t>(loadSegment + exe.CS);
+  emu_->SetReg16(UC_X86_REG_CS, cs);
+  entry = Linear(cs, exe.IP);
+  return true;
 }
 
 bool ComMachine::KnownBiosCall(uint8_t number, const Registers& regs) const {
@@ -263,7 +319,8 @@ void ComMachine::DosService(Registers& regs) {
     return pc_.IsDevice(static_cast<FileHandle>(handle));
   };
   const bool onFiles = regs.AH() == DosCreate || regs.AH() == DosOpen || regs.AH() == DosClose ||
-                       regs.AH() == DosWrite || regs.AH() == DosIoctl;
+                       regs.AH() == DosWrite || regs.AH() == DosIoctl || regs.AH() == DosRead ||
+                       regs.AH() == DosSeek;
   if (onFiles && !HandlersAreProgram()) {
     Stop("a call on files while DOS's own handlers of int 23h and 24h are in place");
     return;
@@ -271,7 +328,13 @@ void ComMachine::DosService(Registers& regs) {
   const bool named = regs.AH() == DosCreate || regs.AH() == DosOpen;
   const std::string name = named ? NameAt(regs.DS, regs.DX) : "";
   dosCalls_.push_back({regs.AH(), name});
+  if (OwnFileService(regs)) return;
   switch (regs.AH()) {
+    case DosGetVersion:
+      regs.AX = DosMajorVersion;
+      regs.BX = 0;
+      regs.CX = 0;
+      return;
     case DosCreate:
     case DosOpen: {
       if (regs.AH() == DosOpen && regs.AL() != DosOpenForReading) break;
@@ -361,4 +424,63 @@ void ComMachine::DosService(Registers& regs) {
   std::ostringstream what;
   what << "unexpected DOS call AX 0x" << std::hex << regs.AX;
   Stop(what.str());
+}
+
+bool ComMachine::OwnFileService(Registers& regs) {
+  const auto answer = [&regs](bool done) {
+    regs.Flags = static_cast<uint16_t>(done ? regs.Flags & ~CarryFlag : regs.Flags | CarryFlag);
+    if (!done) regs.AX = static_cast<uint16_t>(errno == ENOENT ? DosFileNotFound : DosAccessDenied);
+  };
+  if (regs.AH() == DosOpen) {
+    if (regs.AL() != DosOpenForReading || NameAt(regs.DS, regs.DX) != ownName_) return false;
+    // Opened afresh each time, so a file renamed or cut short meanwhile is
+    // what the program finds.
+    const int fd = open(program_.File.c_str(), O_RDONLY | O_CLOEXEC);
+    answer(fd >= 0);
+    if (fd < 0) return true;
+    uint16_t handle = FirstOwnHandle;
+    while (ownHandles_.contains(handle)) ++handle;
+    ownHandles_[handle] = fd;
+    regs.AX = handle;
+    return true;
+  }
+  const auto own = ownHandles_.find(regs.BX);
+  if (own == ownHandles_.end()) return false;
+  const int fd = own->second;
+  switch (regs.AH()) {
+    case DosClose:
+      close(fd);
+      ownHandles_.erase(own);
+      answer(true);
+      return true;
+    case DosSeek: {
+      const int whence = regs.AL() == SeekFromStart ? SEEK_SET
+                         : regs.AL() == SeekFromEnd ? SEEK_END
+                                                    : SEEK_CUR;
+      const off_t at = lseek(fd, static_cast<off_t>((uint32_t{regs.CX} << 16) | regs.DX), whence);
+      answer(at >= 0);
+      if (at >= 0) {
+        regs.AX = static_cast<uint16_t>(at);
+        regs.DX = static_cast<uint16_t>(at >> 16);
+      }
+      return true;
+    }
+    case DosRead: {
+      std::vector<uint8_t> bytes(regs.CX);
+      const ssize_t got = read(fd, bytes.data(), bytes.size());
+      answer(got >= 0);
+      if (got >= 0) {
+        uc_mem_write(emu_->Uc, Linear(regs.DS, regs.DX), bytes.data(), static_cast<size_t>(got));
+        regs.AX = static_cast<uint16_t>(got);
+      }
+      return true;
+    }
+    case DosIoctl:
+      if (regs.AL() != IoctlGetDeviceInfo) return false;
+      answer(true);
+      regs.DX = 0;
+      return true;
+    default:
+      return false;
+  }
 }

@@ -10,6 +10,8 @@
 
 #include <stdint.h>
 
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,10 +27,22 @@ struct ComProgram {
   uint16_t DataEnd = 0;       // first byte past the zeroed data
   uint16_t StackTop = 0;      // first byte past the stack: all it uses
   uint16_t BlockAddress = 0;  // the document block
+  // A book's .EXE: the same image behind a header, which says where DOS
+  // enters it and puts its first stack (from the load segment) and how
+  // much memory past the image it needs and takes.
+  struct ExeEntry {
+    uint16_t CS = 0, IP = 0, SS = 0, SP = 0, MinExtra = 0, MaxExtra = 0;
+  };
+  std::optional<ExeEntry> Exe;
+  // The program's file on the host, which it may open by its DOS name (the
+  // one after its environment) and read.
+  std::string File;
 };
 
 // The blank program of this build; fails the test when it cannot be read.
 const ComProgram& BuiltProgram();
+// A program file that the builder made from this build, a .COM or an .EXE.
+ComProgram ProgramFile(const std::string& path);
 // The block a built program carries: one of this build's, its document
 // packed in or not.
 DocumentBlock DocumentOf(const std::string& programPath);
@@ -79,6 +93,8 @@ class ComMachine {
   const std::string& ConsoleOutput() const { return console_; }
   // Every DOS call, in order.
   const std::vector<DosCallMade>& DosCalls() const { return dosCalls_; }
+  // The name DOS gives the program after its environment.
+  const std::string& OwnName() const { return ownName_; }
 
   // PUSHF gives what Cpu's would, and the first instruction Cpu lacks (a
   // 32-bit operand or address, FS or GS, a 0x0F escape, on an 8086 also
@@ -128,6 +144,12 @@ class ComMachine {
   // Services Regs (a BIOS or DOS call) and hands the result to the CPU.
   void Serve(uint8_t number, Registers regs);
   void DosService(Registers& regs);
+  // The calls on the program's own file, served from the host's file
+  // itself; false when Regs is no such call.
+  bool OwnFileService(Registers& regs);
+  // The registers DOS enters the program with, and where it enters; false
+  // when there is too little memory to load it.
+  bool Load(uint32_t& entry);
   // Enters the program's handler of the raised interrupt from a DOS call
   // (Regs), and ends that call once the handler is back.
   void EnterHandler(const Registers& regs);
@@ -157,6 +179,8 @@ class ComMachine {
   bool ended_ = false;
   uint16_t memoryEnd_ = 0xA000;
   std::string console_;
+  std::string ownName_;
+  std::map<uint16_t, int> ownHandles_;  // DOS handle: the host's descriptor
   std::vector<DosCallMade> dosCalls_;
   struct Raised {
     uint8_t Vector = 0;  // 0: none armed

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "console/dos_exe.h"
+#include "document/book_format.h"
 #include "dos/com_machine.h"
 #include "support/temp_dir.h"
 
@@ -61,4 +63,34 @@ ComProgram WithDocument(const ComProgram& program, const DocumentBlock& block) {
   if (BlockFits(filled, filled.Image.size()))
     std::memcpy(filled.Image.data() + filled.BlockAddress - LoadOffset, &block, sizeof block);
   return filled;
+}
+
+ComProgram ProgramFile(const std::string& path) {
+  const std::string file = ReadFile(path);
+  ComProgram program = BuiltProgram();
+  program.File = path;
+  DosExeHeader header{};
+  if (file.size() < sizeof header || file.compare(0, 2, "MZ") != 0) {
+    program.Image.assign(file.begin(), file.end());
+    EXPECT_EQ(program.Image.size(), BuiltProgram().Image.size()) << path << " is not of this build";
+    return program;
+  }
+  std::memcpy(&header, file.data(), sizeof header);
+  const size_t start = ReadLe16(header.HeaderParagraphs) * size_t{ParagraphBytes};
+  const uint16_t last = ReadLe16(header.LastPageBytes);
+  const size_t end =
+      ReadLe16(header.Pages) * size_t{ExePageBytes} - (last == 0 ? 0 : ExePageBytes - last);
+  EXPECT_EQ(ReadLe16(header.Relocations), 0) << path;
+  if (start > end || end > file.size()) {
+    ADD_FAILURE() << path << ": the header's image lies outside the file";
+    return program;
+  }
+  program.Image.assign(file.begin() + static_cast<long>(start),
+                       file.begin() + static_cast<long>(end));
+  EXPECT_EQ(program.Image.size(), BuiltProgram().Image.size()) << path << " is not of this build";
+  program.Exe = ComProgram::ExeEntry{
+      ReadLe16(header.CodeSegment),        ReadLe16(header.EntryOffset),
+      ReadLe16(header.StackSegment),       ReadLe16(header.StackPointer),
+      ReadLe16(header.MinExtraParagraphs), ReadLe16(header.MaxExtraParagraphs)};
+  return program;
 }

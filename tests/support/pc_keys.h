@@ -28,6 +28,8 @@ constexpr uint16_t KeyIns = ScanKey(0x52);
 constexpr uint16_t KeyDel = ScanKey(0x53);
 constexpr uint16_t KeyCtrlPgUp = ScanKey(0x84);
 constexpr uint16_t KeyCtrlPgDn = ScanKey(0x76);
+constexpr uint16_t KeyAltPgUp = ScanKey(0x99);
+constexpr uint16_t KeyAltPgDn = ScanKey(0xA1);
 constexpr uint16_t KeyAltD = ScanKey(0x20);
 // Alt-1 .. Alt-9 are 0x78 .. 0x80, Alt-0 is 0x81.
 constexpr uint16_t KeyAltDigit(int digit) {

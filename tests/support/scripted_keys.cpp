@@ -19,7 +19,13 @@ ScriptedKeys& ScriptedKeys::DuringWork(uint16_t key, int checks) {
   return *this;
 }
 
+ScriptedKeys& ScriptedKeys::WhenWaiting(std::function<void()> action) {
+  batches_.push_back(Batch{{}, -1, std::move(action)});
+  return *this;
+}
+
 void ScriptedKeys::Collect(std::deque<uint16_t>& buffer, int timeoutMs) {
+  while (!Done() && batches_[next_].Action && timeoutMs > 0) batches_[next_++].Action();
   if (Done()) {
     if (timeoutMs > 0 && buffer.empty()) throw RunStopped{};
     return;

@@ -3,6 +3,7 @@
 // the program waits again, the run stops so the test can look at it.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ class ScriptedKeys : public KeySource {
   // key this many times without waiting.
   ScriptedKeys& DuringWork(uint16_t key, int checks);
 
+  // Something done to the program's world (a file moved, say) when it next
+  // waits for a key, before the keys after it arrive.
+  ScriptedKeys& WhenWaiting(std::function<void()> action);
+
   void Collect(std::deque<uint16_t>& buffer, int timeoutMs) override;
   bool Done() const { return next_ >= batches_.size(); }
 
@@ -28,6 +33,7 @@ class ScriptedKeys : public KeySource {
   struct Batch {
     std::vector<uint16_t> Keys;
     int ChecksBefore = -1;  // -1: arrives when the program waits
+    std::function<void()> Action = {};
   };
   std::vector<Batch> batches_;
   size_t next_ = 0;
