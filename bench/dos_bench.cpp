@@ -4,6 +4,7 @@
 // Instructions, not time: the figure is the same on every machine that
 // runs the benchmark, and it is what a 386 would have to execute.
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -25,11 +26,11 @@ struct Count {
   uint64_t Changes = 0;
 };
 
-Count Measure(const DocumentBlock& block, const Keys& keys) {
+Count Measure(const ComProgram& program, const Keys& keys) {
   TempDir dir;
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(dir.Root());
-  ComRun run(block);
+  ComRun run(program);
   if (keys) keys(run.Keys());
   run.CPU().CountInstructions();
   run.Start();
@@ -38,16 +39,25 @@ Count Measure(const DocumentBlock& block, const Keys& keys) {
 }
 
 // The command's own share: the run with it less the run up to it.
-void Report(const char* name, const DocumentBlock& block, const Keys& before, const Keys& command) {
-  const Count base = Measure(block, before);
-  const Count with = Measure(block, [&](ScriptedKeys& keys) {
+void Print(const char* name, const Count& count) {
+  printf("| %-36s | %12llu | %12llu | %13llu |\n", name,
+         static_cast<unsigned long long>(count.Instructions),
+         static_cast<unsigned long long>(count.Stores),
+         static_cast<unsigned long long>(count.Changes));
+}
+
+void Report(const char* name, const ComProgram& program, const Keys& before, const Keys& command) {
+  const Count base = Measure(program, before);
+  const Count with = Measure(program, [&](ScriptedKeys& keys) {
     if (before) before(keys);
     command(keys);
   });
-  printf("| %-36s | %12llu | %12llu | %13llu |\n", name,
-         static_cast<unsigned long long>(with.Instructions - base.Instructions),
-         static_cast<unsigned long long>(with.Stores - base.Stores),
-         static_cast<unsigned long long>(with.Changes - base.Changes));
+  Print(name, {with.Instructions - base.Instructions, with.Stores - base.Stores,
+               with.Changes - base.Changes});
+}
+
+void Report(const char* name, const DocumentBlock& block, const Keys& before, const Keys& command) {
+  Report(name, WithDocument(BuiltProgram(), block), before, command);
 }
 
 Keys Press(std::vector<uint16_t> keys) {
@@ -78,5 +88,18 @@ int main() {
   Report("PgDn (one page)", full, Press({KeyPgDn}), Press({KeyPgDn}));
   Report("Find that scans the whole document", full, {}, typeFind);
   Report("Whole document printed to a file", full, {}, printToFile);
+
+  // A book's .EXE of the GPL-3 (4 parts): its start to the first page, and
+  // a move to another part, read from the program's file.
+  TempDir folder;
+  const std::string book = folder.Path("GPL3.EXE");
+  const std::string pack = std::string(SELFDOC_PACK) +
+                           " -q --plain --target dos /usr/share/common-licenses/GPL-3 -o " + book;
+  if (std::system(pack.c_str()) != 0) return 1;
+  const ComProgram exe = ProgramFile(book);
+  Print("Start of a book's .EXE, first page", Measure(exe, {}));
+  Report("Alt-PgDn to the next part", exe, {}, Press({KeyAltPgDn}));
+  Report("Alt-PgUp to the previous part", exe, Press({KeyAltPgDn}), Press({KeyAltPgUp}));
+  Report("Link to a heading in another part", exe, {}, Press({'2'}));
   return 0;
 }
