@@ -65,6 +65,8 @@ class Examples : public testing::TestWithParam<const char*> {
       std::filesystem::copy(given.path(), folder_.File(given.path().filename()));
     std::filesystem::copy(Source("LICENSE"), folder_.File("LICENSE"));
     path_ = std::string("PATH=") + SELFDOC_BUILD_DIR + ":" + getenv("PATH");
+    // What an example puts in the home folder (an install) stays here too.
+    home_ = "HOME=" + folder_.Path();
   }
 
   // With bash -e in the folder, input from nowhere; the exit status, and
@@ -82,6 +84,7 @@ class Examples : public testing::TestWithParam<const char*> {
         _exit(126);
       dup2(STDOUT_FILENO, STDERR_FILENO);
       putenv(path_.data());
+      putenv(home_.data());
       const std::string script = logs.File("example.sh");
       execl("/bin/bash", "bash", "-e", "-o", "pipefail", script.c_str(), nullptr);
       _exit(127);
@@ -98,7 +101,7 @@ class Examples : public testing::TestWithParam<const char*> {
     PtySession terminal;
     const std::string here = std::filesystem::current_path();
     if (chdir(folder_.Path().c_str()) != 0) return -1;
-    terminal.Start("/bin/bash", {"-c", line}, {path_});
+    terminal.Start("/bin/bash", {"-c", line}, {path_, home_});
     if (chdir(here.c_str()) != 0) return -1;
     const auto viewing = [&terminal] {
       return terminal.RowText(PtySession::Rows).find("Esc") != std::string::npos;
@@ -112,7 +115,7 @@ class Examples : public testing::TestWithParam<const char*> {
   }
 
   ScratchFolder folder_;
-  std::string path_;
+  std::string path_, home_;
 };
 
 TEST_P(Examples, RunAsWritten) {
