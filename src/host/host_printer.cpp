@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,10 +23,15 @@ extern char** environ;
 namespace {
 
 constexpr const char* Shell = "/bin/sh";
-// How long a write or the command's end is waited for before the reader is
-// asked again whether to cancel.
+// A command asked to stop is given this long before it is ended.
+constexpr uint64_t StopCommandMs = 2000;
 constexpr int WaitStepMs = 50;
-constexpr int StopCommandMs = 2000;
+
+uint64_t NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -66,8 +72,10 @@ HostPrinter::HostPrinter(std::string setting) {
 }
 
 HostPrinter::~HostPrinter() {
-  GiveUpAtOnce watch;
-  if (stream_ >= 0) Close(watch);
+  // The program has gone: a job it left is not finished for it.
+  Reset();
+  if (stream_ >= 0) Close();
+  while (CommandRunning()) ::poll(nullptr, 0, WaitStepMs);
   if (pipeEnd_ >= 0) ::close(pipeEnd_);
 }
 
@@ -89,6 +97,14 @@ std::string HostPrinter::CommandName() const {
 }
 
 uint8_t HostPrinter::Status() {
+  if (stream_ >= 0) return PrinterReadyStatus;
+  // A command that was stopped is let go by the next job's open.
+  if (CommandRunning() && stopAskedMs_ == 0) return PrinterSelected;
+  if (jobEnding_) {
+    // The end of the job, told once; then the printer as it stands.
+    jobEnding_ = false;
+    return endFailed_ ? PrinterReadyStatus | PrinterIoError : PrinterReadyStatus;
+  }
   switch (kind_) {
     case Kind::None:
       return NotReady(PrinterNotReadyStatus, std::string("no printer: ") + SettingVariable +
@@ -140,7 +156,14 @@ uint8_t HostPrinter::PathStatus() {
 uint16_t HostPrinter::Open() {
   if (stream_ >= 0) return DosTooManyOpenFiles;
   if (kind_ == Kind::None) return DosFileNotFound;
-  cancelled_ = false;
+  // A command stopped a moment ago is let go first; one still at its job
+  // keeps the printer.
+  while (stopAskedMs_ != 0 && CommandRunning()) ::poll(nullptr, 0, WaitStepMs);
+  if (CommandRunning()) return DosAccessDenied;
+  dropping_ = false;
+  writeFailed_ = false;
+  jobEnding_ = false;
+  endFailed_ = false;
   failure_.clear();
   const uint16_t result = kind_ == Kind::Command ? OpenCommand() : OpenPath();
   if (result != 0) {
@@ -211,23 +234,22 @@ uint16_t HostPrinter::OpenCommand() {
   return 0;
 }
 
-uint16_t HostPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& written,
-                            OutputWatch& watch) {
+uint16_t HostPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& written) {
   written = 0;
   if (stream_ < 0) return DosInvalidHandle;
-  while (written < count && !cancelled_) {
+  if (dropping_) {
+    written = count;
+    return 0;
+  }
+  while (written < count) {
     const ssize_t n = ::write(stream_, data + written, count - written);
     if (n > 0) {
       written = static_cast<uint16_t>(written + n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (watch.CancelWanted()) break;
-      pollfd ready{stream_, POLLOUT, 0};
-      ::poll(&ready, 1, WaitStepMs);
-      continue;
-    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    writeFailed_ = true;
     if (n < 0 && errno == EPIPE)
       failure_ = command_ >= 0 ? CommandName() + " stopped reading the job"
                                : target_ + ": its reader stopped reading the job";
@@ -237,55 +259,56 @@ uint16_t HostPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& writt
     if (n == 0) return DosWriteFault;
     return DosError(errno);
   }
-  if (written < count) {
-    // Cancelled: the rest of the job goes nowhere, and says so to nobody.
-    cancelled_ = true;
-    written = count;
-  }
   return 0;
 }
 
-bool HostPrinter::CommandSucceeded(OutputWatch& watch) {
+bool HostPrinter::CommandRunning() {
+  if (command_ < 0) return false;
   int status = 0;
-  int stoppingMs = 0;
-  for (;;) {
-    const pid_t waited = ::waitpid(command_, &status, WNOHANG);
-    if (waited == command_) break;
-    if (waited < 0 && errno != EINTR) return false;
-    if (waited != 0) continue;
-    if (!cancelled_ && watch.CancelWanted()) {
-      cancelled_ = true;
-      ::kill(-command_, SIGTERM);
-    } else if (cancelled_ && (stoppingMs += WaitStepMs) >= StopCommandMs) {
-      // A cancelled command that does not end on being asked is ended.
-      ::kill(-command_, SIGKILL);
-    }
-    ::poll(nullptr, 0, WaitStepMs);
+  pid_t waited = 0;
+  do {
+    waited = ::waitpid(command_, &status, WNOHANG);
+  } while (waited < 0 && errno == EINTR);
+  if (waited == 0) {
+    // A stopped command that does not end on being asked is ended.
+    if (stopAskedMs_ != 0 && NowMs() - stopAskedMs_ >= StopCommandMs) ::kill(-command_, SIGKILL);
+    return true;
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  command_ = -1;
+  const bool stopped = stopAskedMs_ != 0;
+  stopAskedMs_ = 0;
+  if (waited < 0 || stopped || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return false;
   // Its own end says more than a write it refused.
   if (WIFEXITED(status))
     failure_ = CommandName() + " ended with exit status " + std::to_string(WEXITSTATUS(status));
   else if (WIFSIGNALED(status))
     failure_ = CommandName() + " was ended by signal " + std::to_string(WTERMSIG(status));
+  // A job that failed on a write has said so.
+  endFailed_ = !writeFailed_;
   return false;
 }
 
-uint16_t HostPrinter::Close(OutputWatch& watch) {
+void HostPrinter::StopCommand() {
+  if (command_ < 0 || stopAskedMs_ != 0) return;
+  ::kill(-command_, SIGTERM);
+  stopAskedMs_ = NowMs();
+}
+
+uint16_t HostPrinter::Close() {
   if (stream_ < 0) return DosInvalidHandle;
   uint16_t result = ::close(stream_) == 0 ? 0 : DosError(errno);
-  if (result != 0) failure_ = target_ + ": " + std::strerror(errno);
+  if (result != 0 && !dropping_) failure_ = target_ + ": " + std::strerror(errno);
   stream_ = -1;
   ::sigaction(SIGPIPE, &keptPipeAction_, nullptr);
-  if (command_ < 0) return cancelled_ ? 0 : result;
-  if (cancelled_) ::kill(-command_, SIGTERM);
-  const bool succeeded = CommandSucceeded(watch);
-  command_ = -1;
-  if (cancelled_) {
-    // The reader's own choice, and no failure.
-    failure_.clear();
-    return 0;
-  }
-  if (result == 0 && !succeeded) result = DosWriteFault;
-  return result;
+  jobEnding_ = !dropping_;
+  return dropping_ ? 0 : result;
+}
+
+void HostPrinter::Reset() {
+  // Dropping a job is no failure of the printer's.
+  dropping_ = stream_ >= 0;
+  jobEnding_ = false;
+  endFailed_ = false;
+  failure_.clear();
+  StopCommand();
 }

@@ -36,14 +36,16 @@ class HostPrinter : public PrinterPort {
   // outlive the machine's use of it.
   void InstallOn(Machine& machine) { machine.SetPrinter(this); }
 
+  // While a job is open, ready: the port tells when the printer takes no
+  // more. After it, busy while its command runs.
   uint8_t Status() override;
   // One stream at a time.
   uint16_t Open() override;
-  // A printer or command that takes its time is waited for until the
-  // reader cancels; what is left of the job is then dropped.
-  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written,
-                 OutputWatch& watch) override;
-  uint16_t Close(OutputWatch& watch) override;
+  // A printer or command that takes its time takes less, or nothing.
+  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written) override;
+  uint16_t Close() override;
+  // A command is stopped; a device or a file keeps what it got.
+  void Reset() override;
 
   // Why the printer was last found not ready or a job failed, in one line;
   // empty when nothing failed since the last job that went through. The
@@ -59,17 +61,27 @@ class HostPrinter : public PrinterPort {
   std::string CommandName() const;
   uint16_t OpenPath();
   uint16_t OpenCommand();
-  // The command's end, or its stop when the job was cancelled.
-  bool CommandSucceeded(OutputWatch& watch);
+  // Whether the command still runs; once it has ended, notes how.
+  bool CommandRunning();
+  void StopCommand();
 
   Kind kind_ = Kind::None;
   std::string target_;
   int stream_ = -1;
   // A named pipe's end, opened by the status check and kept for the job.
   int pipeEnd_ = -1;
-  bool cancelled_ = false;
+  // The job was reset: the rest of it goes nowhere.
+  bool dropping_ = false;
+  // A write failed, which the job has told already.
+  bool writeFailed_ = false;
+  // The job has been closed and its end not told yet by the status; it
+  // failed at the command's end.
+  bool jobEnding_ = false;
+  bool endFailed_ = false;
   std::string failure_;
   pid_t command_ = -1;
+  // When the command was asked to stop; 0 while it was not.
+  uint64_t stopAskedMs_ = 0;
   // What SIGPIPE did before the stream was opened.
   struct sigaction keptPipeAction_ = {};
 };

@@ -21,37 +21,13 @@ constexpr int IdleTimeoutMs = 60000;
 // at the most.
 constexpr uint64_t BusyPresentMs = 40;
 
+// How long a program that waits for a key does so before the printer, which
+// has work, is given its next turn.
+constexpr int PrinterTurnMs = 50;
+
 std::string_view NameOf(TextRef name) {
   return std::string_view(reinterpret_cast<const char*>(name.Chars), name.Length);
 }
-
-// An output that cannot go on yet gives up once an Esc is waiting, or when
-// the user asks the program to stop. A write leaves the Esc for the
-// program, whose job then stops as at any other moment; the close takes it,
-// since the program reads no more keys for the job and would take the Esc
-// for its own.
-class EscWatch : public OutputWatch {
- public:
-  enum class EscUse { Leave, Take };
-  EscWatch(KeySource& keys, std::deque<uint16_t>& buffer, StopRequests* stops, EscUse use)
-      : keys_(keys), buffer_(buffer), stops_(stops), use_(use) {}
-  bool CancelWanted() override {
-    if (stops_ != nullptr && stops_->Pending() != 0) return true;
-    keys_.Collect(buffer_, 0);
-    for (auto key = buffer_.begin(); key != buffer_.end(); ++key) {
-      if (*key != EscKeyWord) continue;
-      if (use_ == EscUse::Take) buffer_.erase(key);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  KeySource& keys_;
-  std::deque<uint16_t>& buffer_;
-  StopRequests* stops_;
-  EscUse use_;
-};
 
 // A machine or a decorator that goes while a later one still stands in
 // front of it would leave the platform functions reaching a dead object.
@@ -157,8 +133,17 @@ void Machine::CheckStop() {
 void Machine::WaitForKeys() {
   // Every wait is a loop in the program; a stop request ends it here.
   CheckStop();
-  Present();
-  keys_.Collect(keyBuffer_, IdleTimeoutMs);
+  if (!port_.Working()) {
+    Present();
+    keys_.Collect(keyBuffer_, IdleTimeoutMs);
+    return;
+  }
+  // The printer goes on while the program waits, as one with a buffer of
+  // its own does: it gets a turn every so often.
+  if (changed_) Present();
+  keys_.Collect(keyBuffer_, 0);
+  if (keyBuffer_.empty()) clock_.Sleep(PrinterTurnMs);
+  port_.Serve();
 }
 
 void Machine::Interrupt(uint8_t number, Registers& regs) {
@@ -249,20 +234,15 @@ void Machine::KeyboardService(Registers& regs) {
       while (keyBuffer_.empty()) WaitForKeys();
       regs.AX = keyBuffer_.front();
       keyBuffer_.pop_front();
-      // A waiting Esc taken while the printer is open is the job's cancel:
-      // its close then stops a print command instead of waiting for it.
-      if (regs.AX == EscKeyWord && keyWasWaiting_ && PrinterOpen()) printCancelled_ = true;
-      keyWasWaiting_ = false;
       break;
     case 0x01:
       // Never waits: a program that polls while idle says so with the idle
-      // call. One that polls while it works (a print job's Esc) shows its
+      // call. One that polls while it works (a print job) shows its
       // progress here.
       if (keyBuffer_.empty()) {
         PresentWhileBusy();
         keys_.Collect(keyBuffer_, 0);
       }
-      keyWasWaiting_ = !keyBuffer_.empty();
       if (keyBuffer_.empty()) {
         regs.Flags = static_cast<uint16_t>(regs.Flags | ZeroFlag);
       } else {
@@ -304,8 +284,8 @@ void Machine::WaitService(Registers& regs) {
 }
 
 void Machine::PrinterService(Registers& regs) {
-  if (regs.AH() != 0x02) return;
-  regs.SetAH(printer_ != nullptr ? printer_->Status() : PrinterNotReadyStatus);
+  if (regs.AH() == 0x01) port_.Reset();
+  if (regs.AH() == 0x01 || regs.AH() == 0x02) regs.SetAH(port_.Status());
 }
 
 uint8_t Machine::In(uint16_t port) {
@@ -384,14 +364,13 @@ uint16_t Machine::OpenDevice(Device device, bool forWriting, FileHandle& handle)
     case Device::Null:
       return Take(OpenKind::Null, -1, handle);
     case Device::Printer: {
-      if (printer_ == nullptr) return DosFileNotFound;
+      if (!port_.Connected()) return DosFileNotFound;
       // Reading from the printer gets an empty input, as from DOS.
       if (!forWriting) return Take(OpenKind::PrinterInput, -1, handle);
       if (PrinterOpen()) return DosAccessDenied;
       FileHandle taken = NoFile;
       if (const uint16_t code = Take(OpenKind::Printer, -1, taken)) return code;
-      printCancelled_ = false;
-      if (const uint16_t code = printer_->Open()) {
+      if (const uint16_t code = port_.Open()) {
         *FileOf(taken) = OpenFile{};
         return code;
       }
@@ -429,16 +408,14 @@ uint16_t Machine::Write(FileHandle handle, const uint8_t* data, uint16_t count, 
   written = 0;
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return DosInvalidHandle;
-  // The write may block (a printer that takes its time, a slow disk): what
-  // the program wrote before it is shown first.
+  // The write may block (a slow disk): what the program wrote before it is
+  // shown first.
   if (changed_) Present();
   switch (file->Kind) {
     case OpenKind::File:
       return files_->Write(file->Handle, data, count, written);
-    case OpenKind::Printer: {
-      EscWatch watch(keys_, keyBuffer_, stops_, EscWatch::EscUse::Leave);
-      return printer_->Write(data, count, written, watch);
-    }
+    case OpenKind::Printer:
+      return port_.Write(data, count, written);
     case OpenKind::Null:
       written = count;
       return 0;
@@ -458,14 +435,8 @@ uint16_t Machine::Close(FileHandle handle) {
   switch (closing.Kind) {
     case OpenKind::File:
       return files_->Close(closing.Handle);
-    case OpenKind::Printer: {
-      if (printCancelled_) {
-        GiveUpAtOnce cancelled;
-        return printer_->Close(cancelled);
-      }
-      EscWatch watch(keys_, keyBuffer_, stops_, EscWatch::EscUse::Take);
-      return printer_->Close(watch);
-    }
+    case OpenKind::Printer:
+      return port_.Close();
     default:
       return 0;
   }

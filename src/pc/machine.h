@@ -15,6 +15,7 @@
 #include "console/display_kinds.h"
 #include "console/platform.h"
 #include "console/screen_geometry.h"
+#include "pc/parallel_port.h"
 #include "pc/peripherals.h"
 
 // The adapter fitted, numbered as the viewer's DisplayType names it.
@@ -92,7 +93,7 @@ class Machine : public MachineCalls {
   void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
   // Without a printer, int 17h reports one that is not ready and "LPT1"
   // cannot be opened; without a file system no file can.
-  void SetPrinter(PrinterPort* printer) { printer_ = printer; }
+  void SetPrinter(PrinterPort* printer) { port_.Connect(printer); }
   void SetFiles(FileSystem* files) { files_ = files; }
   void SetStops(StopRequests* stops) { stops_ = stops; }
   void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
@@ -169,7 +170,8 @@ class Machine : public MachineCalls {
   // few tens of milliseconds, so that fast work stays fast.
   void PresentWhileBusy();
   void CheckStop();
-  // Blocks until a key arrives or the idle timeout passes.
+  // Blocks until a key arrives or the idle timeout passes; while the
+  // printer has work, for one of its turns at the most.
   void WaitForKeys();
   bool VideoAddress(uint16_t segment, uint16_t offset) const;
 
@@ -177,7 +179,6 @@ class Machine : public MachineCalls {
   KeySource& keys_;
   Clock& clock_;
   Presenter* presenter_ = nullptr;
-  PrinterPort* printer_ = nullptr;
   FileSystem* files_ = nullptr;
   StopRequests* stops_ = nullptr;
   std::vector<std::string> params_;
@@ -213,10 +214,7 @@ class Machine : public MachineCalls {
   OpenFile* FileOf(FileHandle handle);
   uint16_t Take(OpenKind kind, int hostHandle, FileHandle& handle);
 
-  // The last key check found a key waiting; a print job was cancelled by
-  // an Esc so found.
-  bool keyWasWaiting_ = false;
-  bool printCancelled_ = false;
+  ParallelPort port_;
 
   std::deque<uint16_t> keyBuffer_;
 };

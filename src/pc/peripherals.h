@@ -40,35 +40,24 @@ class Clock {
   virtual uint64_t NowMs() = 0;
 };
 
-// Asked by an output that cannot go on yet whether the reader has given up
-// on it (an Esc is waiting): the output may then drop what it was given.
-class OutputWatch {
- public:
-  virtual ~OutputWatch() = default;
-  virtual bool CancelWanted() = 0;
-};
-
-// An output that nobody waits for any more: a cancelled job's, or one left
-// open when the program has gone.
-class GiveUpAtOnce : public OutputWatch {
- public:
-  bool CancelWanted() override { return true; }
-};
-
-// The printer on the first parallel port: its BIOS status, and the stream
-// that the device "LPT1" writes to. Every call answers a DOS result code,
-// 0 for success.
+// The printer on the first parallel port, as the machine's port drives it:
+// its BIOS status, and the stream that the device "LPT1" writes to. No
+// call waits for the printer. Every call answers a DOS result code, 0 for
+// success.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // The BIOS status byte of int 17h.
+  // The BIOS status byte of int 17h. After a job's close: busy while the
+  // printer is still at it, then once the I/O error bit if it failed.
   virtual uint8_t Status() = 0;
   virtual uint16_t Open() = 0;
-  // May wait for the printer; Watch tells when to stop waiting.
-  virtual uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written,
-                         OutputWatch& watch) = 0;
-  // A print command is waited for; its failure is the close's.
-  virtual uint16_t Close(OutputWatch& watch) = 0;
+  // Takes what the printer accepts now, maybe nothing.
+  virtual uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written) = 0;
+  // Ends the job's stream; the printer goes on with what it has.
+  virtual uint16_t Close() = 0;
+  // The port's initialise line: the printer drops what it has of the job,
+  // open or closed, and what it is sent until the close.
+  virtual void Reset() = 0;
 };
 
 // Files by name on the platform's own storage, with DOS result codes.

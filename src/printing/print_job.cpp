@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/platform.h"
+#include "console/printer_status.h"
 #include "printing/print_prompts.h"
 #include "printing/printer_codes.h"
 #include "viewer/status_line.h"
@@ -51,8 +52,11 @@ bool Sent(ViewerState& state, uint8_t byte) {
   return false;
 }
 
-bool CancelRequested() {
-  return KeyPressed() && ReadKey() == EscKey;
+// Before each byte the reader may give up, and the printer must be able to
+// take it.
+bool JobGoesOn() {
+  uint8_t status = 0;
+  return ToFile ? !EscPressed() : WaitForPrinter(status);
 }
 
 // False when the reader stopped the job at the pause.
@@ -115,7 +119,7 @@ void RunJob(ViewerState& state, bool book) {
   uint16_t i = PrintFrom;
   for (;;) {
     while (i <= PrintTo) {
-      if (CancelRequested()) {
+      if (!JobGoesOn()) {
         FinishOutput();
         ShowStatusLine(state);
         return;
@@ -146,13 +150,31 @@ void RunJob(ViewerState& state, bool book) {
     i = PrintFrom;
   }
 
-  if (!ToFile)
+  uint8_t status = PrinterReadyStatus;
+  if (!ToFile) {
     for (uint16_t line = state.LineCounter; line < LinesAfterHeader; ++line)
       FileWriteLineEnd(PrintOutput);
+    // The printer must have the whole job before the close.
+    if (!WaitForPrinter(status)) {
+      FinishOutput();
+      ShowStatusLine(state);
+      return;
+    }
+  }
   CloseFile(PrintOutput);
   // What the last writes and the close report still counts: otherwise a job
-  // whose end never reached the printer or the disk would look done.
-  if (IOResult() != 0) ReportOutputFailure(state);
+  // whose end never reached the printer or the disk would look done. So
+  // does the printer's own end of the job (a print command's exit), unless
+  // the reader stops waiting for it.
+  bool failed = IOResult() != 0;
+  if (!ToFile && !failed) {
+    if (!WaitForPrinter(status)) {
+      ShowStatusLine(state);
+      return;
+    }
+    failed = (status & PrinterIoError) != 0;
+  }
+  if (failed) ReportOutputFailure(state);
 }
 
 }  // namespace

@@ -26,12 +26,38 @@ void ShowPrinting() {
   WriteAt(1, StatusRow, PromptAttr, "  PRINTING (press Esc to cancel)  ");
 }
 
-bool PrinterReady() {
+namespace {
+
+// Function 2 reads the first port's status, function 1 initialises it.
+uint8_t CallPrinter(uint8_t function) {
   Registers regs;
-  regs.SetAH(0x02);
+  regs.SetAH(function);
   regs.DX = 0;
   Intr(0x17, regs);
-  return (regs.AH() & PrinterReadyMask) == PrinterReadyStatus;
+  return regs.AH();
+}
+
+}  // namespace
+
+bool PrinterReady() {
+  return (CallPrinter(0x02) & PrinterReadyMask) == PrinterReadyStatus;
+}
+
+bool EscPressed() {
+  return KeyPressed() && ReadKey() == EscKey;
+}
+
+bool WaitForPrinter(uint8_t& status) {
+  for (;;) {
+    if (EscPressed()) {
+      // A printer with a buffer of its own would print on.
+      CallPrinter(0x01);
+      return false;
+    }
+    status = CallPrinter(0x02);
+    if ((status & PrinterNotBusy) != 0) return true;
+    Idle();
+  }
 }
 
 void ReportPrinterNotReady(const ViewerState& state) {

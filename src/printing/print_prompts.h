@@ -15,5 +15,10 @@ void ShowPrinting();
 // The BIOS status of the first parallel port: not busy and selected, with
 // neither out of paper nor an I/O error.
 bool PrinterReady();
+// Reads a waiting key, if any: true when it was Esc.
+bool EscPressed();
+// Waits while the printer is busy, its status then in Status: false when
+// the reader gave up with Esc, the printer then told to drop the job.
+bool WaitForPrinter(uint8_t& status);
 // The bell, then the message.
 void ReportPrinterNotReady(const ViewerState& state);

@@ -69,14 +69,16 @@ class PagePrinter : public PrinterPort {
     stream_ = PageOpenOutput(1, nullptr, 0);
     return stream_ > 0 ? 0 : DosAccessDenied;
   }
-  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written, OutputWatch&) override {
+  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written) override {
     return Send(stream_, data, count, written);
   }
-  uint16_t Close(OutputWatch&) override {
+  uint16_t Close() override {
     const int stream = stream_;
     stream_ = 0;
     return Finish(stream);
   }
+  // The page's print view keeps what it was sent.
+  void Reset() override {}
   int stream_ = 0;
 };
 

@@ -134,7 +134,7 @@ bool ComMachine::KnownBiosCall(uint8_t number, const Registers& regs) const {
     case 0x16:
       return ah == 0x00 || ah == 0x01;
     case 0x17:
-      return ah == 0x02;
+      return ah == 0x01 || ah == 0x02;
     case 0x28:
       return true;
     case 0x2F:

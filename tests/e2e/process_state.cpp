@@ -1,7 +1,10 @@
 #include "e2e/process_state.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -105,4 +108,33 @@ char StateOf(pid_t pid) {
   // The state follows the parenthesised command name.
   const size_t name = line.rfind(')');
   return name != std::string::npos && name + 2 < line.size() ? line[name + 2] : 0;
+}
+
+bool FillsAPipe(pid_t pid) {
+  DIR* fds = opendir(ProcPath(pid, "fd").c_str());
+  if (fds == nullptr) return false;
+  bool full = false;
+  while (const dirent* entry = readdir(fds)) {
+    const std::string fd = ProcPath(pid, std::string("fd/") + entry->d_name);
+    char target[64] = {};
+    if (readlink(fd.c_str(), target, sizeof target - 1) <= 0 ||
+        std::string(target).rfind("pipe:", 0) != 0)
+      continue;
+    std::ifstream info(ProcPath(pid, std::string("fdinfo/") + entry->d_name));
+    std::string key;
+    long flags = 0;
+    while (info >> key && key != "flags:") {
+    }
+    if (!(info >> std::oct >> flags) || (flags & O_ACCMODE) != O_WRONLY) continue;
+    // Opened again through /proc, the pipe tells how much it holds.
+    const int pipe = open(fd.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipe < 0) continue;
+    int held = 0;
+    const int size = fcntl(pipe, F_GETPIPE_SZ);
+    full = ioctl(pipe, FIONREAD, &held) == 0 && size > 0 && size - held < PIPE_BUF;
+    close(pipe);
+    if (full) break;
+  }
+  closedir(fds);
+  return full;
 }

@@ -28,3 +28,7 @@ ProcessSleep SleepOf(pid_t pid, dev_t terminal);
 // The state letter of /proc/PID/stat ('S' sleeping, 'T' stopped, 'Z' ended
 // but not yet waited for); 0 when the process is gone.
 char StateOf(pid_t pid);
+
+// Whether a pipe that Pid writes to is so full that a write of PIPE_BUF
+// bytes would wait: its reader has stopped taking them.
+bool FillsAPipe(pid_t pid);

@@ -371,12 +371,7 @@ bool PtySession::WaitUntilReading(int timeoutMs, int shortestMs) {
 }
 
 bool PtySession::WaitUntilStalled(int timeoutMs) {
-  return WaitForRest(
-      [this] {
-        return RestsWith([](const ByteCounts&) { return true; },
-                         [](const ProcessSleep& s) { return s.Waits == ProcessSleep::On::Other; });
-      },
-      timeoutMs);
+  return WaitForRest([this] { return FillsAPipe(Child()); }, timeoutMs);
 }
 
 std::optional<int> PtySession::WaitForExit(int timeoutMs) {

@@ -68,9 +68,8 @@ class PtySession {
   // that takes keys as they come; not the moment given to the rest of a
   // key's sequence).
   bool WaitUntilReading(int timeoutMs, int shortestMs);
-  // Feeds output until the program sleeps waiting on something other than
-  // its terminal (a printer that takes nothing more), its counts the same
-  // before and after.
+  // Feeds output until a pipe the program writes to is full: a printer
+  // command that takes nothing more.
   bool WaitUntilStalled(int timeoutMs);
   // The program's wait status once it has ended, or nothing at the timeout.
   std::optional<int> WaitForExit(int timeoutMs);

@@ -72,8 +72,8 @@ TEST(StalledPrinter, ShowsTheJobAtOnceAndEscEndsIt) {
   ASSERT_TRUE(
       terminal.WaitUntil([&] { return Shows(terminal, "PRINTING (press Esc to cancel)"); }, WaitMs))
       << "status row: " << terminal.RowText(25);
-  // Still printing once the viewer waits on the command, which stopped
-  // reading long before the end.
+  // Still printing once the command's pipe is full: it stopped reading
+  // long before the end.
   ASSERT_TRUE(terminal.WaitUntilStalled(WaitMs)) << "status row: " << terminal.RowText(25);
   ASSERT_TRUE(Shows(terminal, "PRINTING (press Esc to cancel)"));
 

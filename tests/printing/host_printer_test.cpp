@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "console/printer_status.h"
 #include "console/text_file.h"
 #include "printing/print_prompts.h"
 #include "support/byte_match.h"
@@ -108,8 +109,9 @@ class PrinterStreamTest : public PrinterStatusTest {
  protected:
   PrinterStreamTest() { IOResult(); }
 
-  // Every byte value through "LPT1", as one job would send them; the
-  // close's result.
+  // Every byte value through "LPT1", as one job would send them: each once
+  // the printer can take it, then the close and the printer's end of the
+  // job. The first failure of the writes, the close and the end.
   uint16_t Send(const std::string& setting, const std::string& bytes) {
     HostPrinter printer(setting);
     return SendTo(printer, bytes);
@@ -121,12 +123,24 @@ class PrinterStreamTest : public PrinterStatusTest {
     TextFile out;
     AssignFile(out, "LPT1");
     OpenForWriting(out);
-    for (char ch : bytes) FileWriteChar(out, static_cast<uint8_t>(ch));
+    if (const uint16_t opened = IOResult()) {
+      pc.SetPrinter(nullptr);
+      return opened;
+    }
+    uint8_t status = 0;
+    for (char ch : bytes) {
+      WaitForPrinter(status);
+      FileWriteChar(out, static_cast<uint8_t>(ch));
+    }
+    WaitForPrinter(status);
     const uint16_t writes = IOResult();
     CloseFile(out);
     const uint16_t close = IOResult();
+    WaitForPrinter(status);
     pc.SetPrinter(nullptr);
-    return writes != 0 ? writes : close;
+    if (writes != 0) return writes;
+    if (close != 0) return close;
+    return (status & PrinterIoError) != 0 ? DosWriteFault : 0;
   }
 
   std::string AllBytes() const {
@@ -187,11 +201,41 @@ TEST_F(PrinterStreamTest, ANamedPipeAfterItsReadinessCheck) {
 }
 
 TEST_F(PrinterStreamTest, CommandFailuresAreReported) {
-  EXPECT_NE(Send("|cat > /dev/null; exit 3", "short"), 0);
+  HostPrinter failing("|cat > /dev/null; exit 3");
+  EXPECT_NE(SendTo(failing, "short"), 0);
+  // Told once: the next job finds the printer ready.
+  failing.InstallOn(pc);
+  EXPECT_EQ(Int17Status(), 0x90);
   EXPECT_NE(Send("|true", std::string(100000, 'x')), 0);
   EXPECT_NE(Send("", "x"), 0);
   // The program that wrote to the quitting command is still here to tell.
   EXPECT_EQ(Send("|cat > /dev/null", "fine"), 0);
+}
+
+// The command has the whole job and is still at it: the printer is busy
+// until it ends.
+TEST_F(PrinterStreamTest, ACommandAtWorkAfterTheCloseIsBusy) {
+  const std::string go = dir.Path("go");
+  ASSERT_EQ(::mkfifo(go.c_str(), 0600), 0);
+  HostPrinter printer("|cat > " + dir.Path("spool") + "; read line < " + go);
+  printer.InstallOn(pc);
+  TextFile out;
+  AssignFile(out, "LPT1");
+  OpenForWriting(out);
+  FileWriteText(out, "job");
+  CloseFile(out);
+  ASSERT_EQ(IOResult(), 0);
+  EXPECT_EQ(Int17Status() & PrinterNotBusy, 0);
+  // Opening blocks until the command is at its read.
+  const int release = ::open(go.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(release, 0);
+  EXPECT_EQ(Int17Status() & PrinterNotBusy, 0);
+  ASSERT_EQ(::write(release, "\n", 1), 1);
+  ::close(release);
+  uint8_t status = 0;
+  ASSERT_TRUE(WaitForPrinter(status));
+  EXPECT_EQ(status, 0x90);
+  EXPECT_EQ(ReadFile(dir.Path("spool")), "job");
 }
 
 // Each way the printer fails leaves one line saying why, for the viewer to
@@ -236,37 +280,37 @@ TEST_F(PrinterStreamTest, SaysWhyItFailed) {
   EXPECT_EQ(printer.LastFailure(), "");
 }
 
-class AlwaysCancel : public OutputWatch {
-  bool CancelWanted() override { return true; }
-};
-
-// A cancelled job gives the reader the page back, even when its command
-// ignores the request to stop.
-TEST_F(PrinterStreamTest, ACancelledCommandThatWillNotStopIsEnded) {
+// A job dropped gives the reader the page back at once, even when its
+// command ignores the request to stop; the command is ended all the same.
+TEST_F(PrinterStreamTest, ADroppedCommandThatWillNotStopIsEnded) {
   // The command tells its process number through a named pipe once it has
   // started, and would then wait for ever.
   const std::string started = dir.Path("started");
   ASSERT_EQ(::mkfifo(started.c_str(), 0600), 0);
   const int told = ::open(started.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(told, 0);
-  HostPrinter printer("|trap '' TERM; echo $$ > " + started + "; exec sleep infinity");
-  ASSERT_EQ(printer.Open(), 0);
-  const uint8_t byte = 'x';
-  uint16_t written = 0;
-  AlwaysCancel cancel;
-  ASSERT_EQ(printer.Write(&byte, 1, written, cancel), 0);
-  std::string number;
-  for (char ch = 0; ch != '\n';) {
-    pollfd ready{told, POLLIN, 0};
-    ASSERT_EQ(::poll(&ready, 1, 60000), 1) << "the command did not start";
-    ASSERT_EQ(::read(told, &ch, 1), 1) << "the command did not start";
-    if (ch != '\n') number += ch;
+  pid_t command = -1;
+  {
+    HostPrinter printer("|trap '' TERM; echo $$ > " + started + "; exec sleep infinity");
+    ASSERT_EQ(printer.Open(), 0);
+    const uint8_t byte = 'x';
+    uint16_t written = 0;
+    ASSERT_EQ(printer.Write(&byte, 1, written), 0);
+    std::string number;
+    for (char ch = 0; ch != '\n';) {
+      pollfd ready{told, POLLIN, 0};
+      ASSERT_EQ(::poll(&ready, 1, 60000), 1) << "the command did not start";
+      ASSERT_EQ(::read(told, &ch, 1), 1) << "the command did not start";
+      if (ch != '\n') number += ch;
+    }
+    command = std::stoi(number);
+    printer.Reset();
+    EXPECT_EQ(printer.Close(), 0);
+    EXPECT_EQ(printer.LastFailure(), "");
+    EXPECT_EQ(::kill(command, 0), 0) << "the close waited for the command";
   }
   ::close(told);
-  const pid_t command = std::stoi(number);
-  EXPECT_EQ(printer.Close(cancel), 0);
-  // Ended and waited for: a Close that waited for the command to end by
-  // itself would never return.
+  // Ended and waited for by the printer's end.
   EXPECT_NE(::kill(command, 0), 0) << "the command still runs";
 }
 

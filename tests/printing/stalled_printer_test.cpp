@@ -13,56 +13,54 @@
 
 namespace {
 
-// Takes Capacity bytes, then waits until the watch gives up on it; with
-// SlowClose its close waits the same way, as a print command that is still
-// at work.
+// Takes Capacity bytes and then no more. Once closed it is still at the
+// job, as a print command that has all the bytes and has not finished,
+// for EndLooks status reads (-1: until it is reset); then it is done, with
+// an error when FailsAtEnd.
 class StallingPrinter : public PrinterPort {
  public:
-  explicit StallingPrinter(size_t capacity, bool slowClose = false)
-      : capacity_(capacity), slowClose_(slowClose) {}
+  explicit StallingPrinter(size_t capacity, int endLooks = 0, bool failsAtEnd = false)
+      : capacity_(capacity), endLooks_(endLooks), failsAtEnd_(failsAtEnd) {}
 
-  uint8_t Status() override { return PrinterReadyStatus; }
+  uint8_t Status() override {
+    if (!closed_ || reset_ || told_) return PrinterReadyStatus;
+    ++looksAtEnd_;
+    if (endLooks_ < 0 || looksAtEnd_ <= endLooks_) return PrinterSelected;
+    told_ = true;
+    return failsAtEnd_ ? PrinterReadyStatus | PrinterIoError : PrinterReadyStatus;
+  }
   uint16_t Open() override {
     opened_ = true;
     return 0;
   }
-  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written,
-                 OutputWatch& watch) override {
+  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written) override {
     written = 0;
     while (written < count && received_.size() < capacity_) received_ += data[written++];
-    if (written == count) return 0;
-    for (int wait = 0; wait < 100000; ++wait) {
-      if (watch.CancelWanted()) {
-        cancelled_ = true;
-        written = count;
-        return 0;
-      }
-    }
-    return DosWriteFault;  // nobody cancelled: the test fails on the message
+    return 0;
   }
-  uint16_t Close(OutputWatch& watch) override {
+  uint16_t Close() override {
     closed_ = true;
-    closeCancelledAtOnce_ = watch.CancelWanted();
-    if (!slowClose_ || closeCancelledAtOnce_) return 0;
-    for (int wait = 0; wait < 100000; ++wait) {
-      if (watch.CancelWanted()) {
-        cancelled_ = true;
-        return 0;
-      }
-    }
-    return DosWriteFault;
+    return 0;
+  }
+  void Reset() override {
+    reset_ = true;
+    resetWhileOpen_ = !closed_;
   }
 
   const std::string& Received() const { return received_; }
-  bool Cancelled() const { return cancelled_; }
   bool Closed() const { return opened_ && closed_; }
-  bool CloseCancelledAtOnce() const { return closeCancelledAtOnce_; }
+  // Told to drop the job, before its close or after.
+  bool WasReset() const { return reset_; }
+  bool ResetWhileOpen() const { return resetWhileOpen_; }
+  int LooksAtEnd() const { return looksAtEnd_; }
 
  private:
   size_t capacity_;
-  bool slowClose_;
+  int endLooks_;
+  bool failsAtEnd_;
   std::string received_;
-  bool opened_ = false, closed_ = false, cancelled_ = false, closeCancelledAtOnce_ = false;
+  bool opened_ = false, closed_ = false, reset_ = false, resetWhileOpen_ = false, told_ = false;
+  int looksAtEnd_ = 0;
 };
 
 TEST(StalledPrinter, ShowsTheJobAndEndsItOnEsc) {
@@ -72,14 +70,15 @@ TEST(StalledPrinter, ShowsTheJobAndEndsItOnEsc) {
   run.PC().SetPrinter(&printer);
   ScreenLog log(run.PC());
   PrintToPrinter(run.Keys());
-  // Long after the bytes the printer takes: the key arrives while it waits.
+  // Long after the bytes the printer takes: the key arrives while the job
+  // waits for it.
   run.Keys().DuringWork(KeyEsc, 5000);
   EXPECT_EQ(run.Start(), -1);
 
-  EXPECT_TRUE(printer.Cancelled());
+  EXPECT_TRUE(printer.ResetWhileOpen()) << "the printer was not told to drop the job";
   EXPECT_TRUE(printer.Closed());
   EXPECT_EQ(printer.Received().size(), Capacity);
-  // Shown before the write that waited, and gone once the job ended.
+  // Shown before the job waited, and gone once it ended.
   const Snapshot* printing = log.FirstShowing(1, 25, "  PRINTING (press Esc to cancel)  ");
   ASSERT_NE(printing, nullptr);
   EXPECT_EQ(log.FirstShowing(1, 25, "   PRINTER NOT READY"), nullptr);
@@ -87,32 +86,54 @@ TEST(StalledPrinter, ShowsTheJobAndEndsItOnEsc) {
   EXPECT_EQ(run.RowText(25).substr(0, 7), " More..");
 }
 
-// The bytes are all out and the printer is still at work when the reader
-// gives up: the Esc ends the wait and the job, and nothing else.
-TEST(StalledPrinter, EscWhileTheJobIsFinishingEndsOnlyTheJob) {
-  ViewerRun run(FileTitle + NumberedLines(20));
-  StallingPrinter printer(1000000, true);
-  run.PC().SetPrinter(&printer);
-  PrintToPrinter(run.Keys());
-  run.Keys().DuringWork(KeyEsc, 5000);
-  EXPECT_EQ(run.Start(), -1) << "the viewer ended instead of going back to the page";
-  EXPECT_TRUE(printer.Cancelled());
-  EXPECT_FALSE(printer.CloseCancelledAtOnce());
-  EXPECT_EQ(run.Calls().Bells(), 0);
-  EXPECT_EQ(run.RowText(25).substr(0, 7), " End   ");
+// The bytes are all out and the printer is still at work: the job waits
+// for its end and tells a failure then; the reader may give up first,
+// which ends the wait and the job, and nothing else.
+TEST(StalledPrinter, TheJobWaitsForThePrintersEnd) {
+  const struct {
+    const char* Name;
+    int EndLooks;
+    bool FailsAtEnd;
+    bool EscWhileWaiting;
+    bool Failure;
+  } cases[] = {
+      {"finishes", 50, false, false, false},
+      {"fails at the end", 50, true, false, true},
+      {"never finishes, the reader gives up", -1, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ViewerRun run(FileTitle + NumberedLines(20));
+    StallingPrinter printer(1000000, c.EndLooks, c.FailsAtEnd);
+    run.PC().SetPrinter(&printer);
+    ScreenLog log(run.PC());
+    PrintToPrinter(run.Keys());
+    if (c.EscWhileWaiting) run.Keys().DuringWork(KeyEsc, 5000);
+    EXPECT_EQ(run.Start(), -1) << "the viewer ended instead of going back to the page";
+    EXPECT_TRUE(printer.Closed());
+    EXPECT_GT(printer.LooksAtEnd(), c.EscWhileWaiting ? 0 : c.EndLooks)
+        << "the job did not wait for the printer's end";
+    EXPECT_EQ(printer.WasReset(), c.EscWhileWaiting);
+    EXPECT_FALSE(printer.ResetWhileOpen());
+    EXPECT_EQ(log.FirstShowing(1, 25, "   PRINTER NOT READY   ") != nullptr, c.Failure);
+    EXPECT_EQ(run.Calls().Bells(), c.Failure ? 1 : 0);
+    EXPECT_EQ(run.RowText(25).substr(0, 7), " End   ");
+  }
 }
 
-// Esc taken by the job itself: the close does not wait for the printer.
+// Esc taken by the job itself: it does not wait for the printer's end.
 TEST(StalledPrinter, AJobCancelledByEscIsNotWaitedFor) {
   ViewerRun run(FileTitle + NumberedLines(200));
-  StallingPrinter printer(1000000, true);
+  StallingPrinter printer(1000000, -1);
   run.PC().SetPrinter(&printer);
   PrintToPrinter(run.Keys());
   run.Keys().DuringWork(KeyEsc, 20);
   EXPECT_EQ(run.Start(), -1);
   EXPECT_TRUE(printer.Closed());
-  EXPECT_TRUE(printer.CloseCancelledAtOnce());
+  EXPECT_TRUE(printer.ResetWhileOpen());
+  EXPECT_EQ(printer.LooksAtEnd(), 0);
   EXPECT_LT(printer.Received().size(), 1000u);
+  EXPECT_EQ(run.RowText(25).substr(0, 7), " More..");
 }
 
 }  // namespace

@@ -67,8 +67,7 @@ uint16_t MemoryPrinter::Open() {
   return 0;
 }
 
-uint16_t MemoryPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& written,
-                              OutputWatch&) {
+uint16_t MemoryPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& written) {
   written = 0;
   if (!open_) return DosInvalidHandle;
   uint16_t code = 0;
@@ -85,7 +84,7 @@ uint16_t MemoryPrinter::Write(const uint8_t* data, uint16_t count, uint16_t& wri
   return code;
 }
 
-uint16_t MemoryPrinter::Close(OutputWatch&) {
+uint16_t MemoryPrinter::Close() {
   if (!open_) return DosInvalidHandle;
   open_ = false;
   if (faults_.FailsNow()) return DosWriteFault;

@@ -80,9 +80,10 @@ class MemoryPrinter : public PrinterPort {
 
   uint8_t Status() override { return PrinterReadyStatus; }
   uint16_t Open() override;
-  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written,
-                 OutputWatch& watch) override;
-  uint16_t Close(OutputWatch& watch) override;
+  uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written) override;
+  uint16_t Close() override;
+  // Paper keeps what it got.
+  void Reset() override {}
 
   // What each job (open to close) received.
   std::vector<std::string> Jobs;
