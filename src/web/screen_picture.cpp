@@ -49,10 +49,13 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* SelfdocPaint(int from, int count, int curso
     const uint32_t bg = Dot(PcPalette[blink ? (attr >> 4) & 7 : attr >> 4]);
     uint32_t* dot = Picture + (cell / ScreenColumns) * CellHeight * PictureWidth +
                     (cell % ScreenColumns) * CellWidth;
+    const uint32_t change = fg ^ bg;
     for (int line = 0; line < CellHeight; ++line, dot += PictureWidth) {
-      uint8_t bits = Font[ch * CellHeight + line];
+      uint32_t bits = Font[ch * CellHeight + line];
       if (cell == cursorCell && line >= CellHeight - 3 && line < CellHeight - 1) bits = 0xFF;
-      for (int x = 0; x < CellWidth; ++x) dot[x] = bits & (0x80 >> x) ? fg : bg;
+      // Without a branch a dot: the first code the browser runs is not
+      // yet optimised, and guesses each branch anew.
+      for (int x = 0; x < CellWidth; ++x) dot[x] = bg ^ (change & (0u - ((bits >> (7 - x)) & 1)));
     }
   }
   return Picture;
