@@ -14,6 +14,10 @@ struct StandingQuestion {
   bool Field;
   // Nothing is asked, and any key goes on (the help box).
   bool AnyKey;
+  // While Field is set, where its cells stand on the row, for a platform
+  // that reads the field off the screen: a colour alone may not tell them.
+  uint8_t FieldColumn;
+  uint8_t FieldWidth;
 };
 
 extern StandingQuestion Question;

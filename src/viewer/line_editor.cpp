@@ -149,6 +149,8 @@ ShortString<255> EditLine(const FieldCharBits& chars, uint8_t column, uint8_t ro
 
   uint8_t key;
   const Asking asking(EnterKey, EscKey, 0, true);
+  Question.FieldColumn = column;
+  Question.FieldWidth = maxLength;
   for (;;) {
     key = GetKey();
     const bool plain = !ExtendedKey;

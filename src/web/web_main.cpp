@@ -67,6 +67,12 @@ EMSCRIPTEN_KEEPALIVE int SelfdocQuestion() {
   return static_cast<int>(packed);
 }
 
+// The field that stands: its first column, and its width in bits 8..15;
+// 0 when none does.
+EMSCRIPTEN_KEEPALIVE int SelfdocField() {
+  return Question.Field ? Question.FieldColumn | Question.FieldWidth << 8 : 0;
+}
+
 // The document's title text, length first; empty until the program has
 // indexed the document, and for a document without a title line.
 EMSCRIPTEN_KEEPALIVE const uint8_t* SelfdocTitle() {

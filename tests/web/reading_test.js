@@ -18,8 +18,8 @@ const drawing = /[\u2500-\u259f]/;
 
 // Opens the page, starts to record what the polite region says, and types
 // Names.
-async function openWith(names) {
-  await page.open(pageUrl);
+async function openWith(names, scheme = '') {
+  await page.open(pageUrl + scheme);
   await page.evaluate(`(() => { const said = document.querySelector('[aria-live=polite]');
     window.saidLog = [];
     new MutationObserver(() => saidLog.push(said.textContent.trim())).observe(said, { childList: true, characterData: true, subtree: true });
@@ -130,9 +130,12 @@ test('a field\'s input holds its prompt as its label and its text and caret as i
     // The text that the field opens with.
     { names: ['p', 'f', 'w', 'n'], field: { label: 'Send to file:', value: 'OUTFILE', caret: 7 } },
     { names: ['p', 'f', 'w', 'n', 'home', 'del'], field: { label: 'Send to file:', value: 'UTFILE', caret: 0 } },
+    // A scheme whose status row has the field's colours: the key summary
+    // beside the field is no part of it.
+    { names: ['f', 'm', 'a'], scheme: '#7', field: { label: 'Find:', value: 'ma', caret: 2 } },
   ]) {
-    await t.test(c.names.join(' '), async () => {
-      await openWith(c.names);
+    await t.test(c.names.join(' ') + (c.scheme || ''), async () => {
+      await openWith(c.names, c.scheme);
       assert.deepStrictEqual(await field(), { focused: true, ...c.field });
     });
   }

@@ -360,13 +360,12 @@ reading.addEventListener('click', (event) => {
 });
 
 // The field that stands on the status row, from its cells: the prompt
-// before it, its text, and the caret's place in the text.
+// before it, its text, and the caret's place in the text. The program
+// says where its cells are: a scheme may paint the row around it alike.
 function fieldOnScreen() {
-  const base = (StatusRow - 1) * Columns, attrAt = (column) => shown[(base + column - 1) * 2 + 1];
-  const caret = cursor.row === StatusRow ? cursor.column : Columns, attr = attrAt(caret);
-  let first = caret, last = caret;
-  while (first > 1 && attrAt(first - 1) === attr) --first;
-  while (last < Columns && attrAt(last + 1) === attr) ++last;
+  const base = (StatusRow - 1) * Columns, extent = module._SelfdocField();
+  const first = Math.max(1, extent & 0xff), last = Math.min(Columns, first + (extent >> 8) - 1);
+  const caret = cursor.row === StatusRow ? cursor.column : last;
   return {
     prompt: textOfCells(base, base + first - 1).trim(),
     text: textOfCells(base + first - 1, base + last).trimEnd(),
