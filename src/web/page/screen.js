@@ -49,11 +49,14 @@ function coverage(size, length) {
   }
   return spans;
 }
-let columnSpans = [], rowSpans = [];
+// Worked out when first needed: most windows hold Frame at least whole.
+let columnSpans = null, rowSpans = null;
 
 // Below Frame's size no pixel is skipped: each canvas pixel is the mean of
 // the Frame pixels it covers.
 function presentReduced(left, top, right, bottom) {
+  columnSpans ??= coverage(canvas.width, frame.width);
+  rowSpans ??= coverage(canvas.height, frame.height);
   const source = font ? image.data : frameContext.getImageData(0, 0, frame.width, frame.height).data;
   const out = context.createImageData(right - left, bottom - top);
   let o = 0;
@@ -207,8 +210,7 @@ function fitScreen() {
     enlargement = k;
     enlarged.width = frame.width * k;
     enlarged.height = frame.height * k;
-    columnSpans = coverage(width, frame.width);
-    rowSpans = coverage(height, frame.height);
+    columnSpans = rowSpans = null;
     if (painted) present(0, 0, frame.width, frame.height);
   }
   const cssWidth = width / ratio, cssHeight = height / ratio;
