@@ -183,6 +183,12 @@ void CloseBook() {
   BookPrint = {};
 }
 
+bool BookTakesKey(uint16_t keyWord) {
+  const uint8_t code = static_cast<uint8_t>(keyWord >> 8);
+  return Book.Parts > 0 && (keyWord & 0xFF) == 0 &&
+         (code == NextPartKey || code == PreviousPartKey);
+}
+
 uint16_t CurrentPart() {
   return Book.Current;
 }

@@ -17,6 +17,10 @@ using BookFileRead = bool (*)(uint32_t offset, uint8_t* to, uint16_t length);
 bool OpenBook(BookFileRead read, uint32_t fileSize);
 void CloseBook();
 
+// Whether an open book acts on a BIOS key word that the key loop leaves
+// alone (the keys to the next and previous part).
+bool BookTakesKey(uint16_t keyWord);
+
 // The part in view, 1 for the first; 0 without a book.
 uint16_t CurrentPart();
 uint16_t BookPartCount();

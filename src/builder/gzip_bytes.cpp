@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 // 15 bits of window, plus 16 for a gzip header and trailer.
@@ -10,15 +12,29 @@ constexpr int GzipWindowBits = 15 + 16;
 }  // namespace
 
 std::vector<uint8_t> GzipOf(const std::vector<uint8_t>& bytes) {
+  std::vector<GzipStop> stops;
+  return GzipOf(bytes, {}, stops);
+}
+
+std::vector<uint8_t> GzipOf(const std::vector<uint8_t>& bytes, const std::vector<size_t>& flushAt,
+                            std::vector<GzipStop>& stops) {
+  stops.clear();
   z_stream z{};
   deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, GzipWindowBits, 9, Z_DEFAULT_STRATEGY);
-  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = static_cast<uInt>(bytes.size());
+  // Each flush adds a few bytes to the bound.
+  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())) +
+                           16 * (flushAt.size() + 1));
   z.next_out = out.data();
   z.avail_out = static_cast<uInt>(out.size());
-  // The bound holds the whole stream, so one call finishes it.
-  deflate(&z, Z_FINISH);
+  size_t from = 0;
+  for (size_t k = 0; k <= flushAt.size(); ++k) {
+    const size_t to = k < flushAt.size() ? std::min(flushAt[k], bytes.size()) : bytes.size();
+    z.next_in = const_cast<Bytef*>(bytes.data() + from);
+    z.avail_in = static_cast<uInt>(to - from);
+    deflate(&z, k < flushAt.size() ? Z_SYNC_FLUSH : Z_FINISH);
+    if (k < flushAt.size()) stops.push_back({to, z.total_out});
+    from = to;
+  }
   out.resize(z.total_out);
   deflateEnd(&z);
   return out;

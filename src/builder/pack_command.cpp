@@ -17,6 +17,7 @@
 #include "builder/markdown.h"
 #include "builder/markup.h"
 #include "builder/markup_words.h"
+#include "builder/page_book.h"
 #include "builder/plain_text.h"
 #include "builder/preview.h"
 #include "builder/program_file.h"
@@ -301,22 +302,8 @@ class Packer {
   }
 
  private:
-  // A book lifts the one block's limits; the page cannot carry one yet, so
-  // for it the limits stand.
+  // A book lifts the one block's limits on every target.
   void MakeBook(CompiledDocument& doc, std::string_view text) {
-    if (o_.Target == "web") {
-      for (Diagnostic& d : doc.Messages)
-        if (d.OverBlock)
-          d.Message +=
-              " in one block; a longer text becomes a book of parts, which so far only "
-              "the Linux and DOS programs (--target host or dos) carry";
-      if (!doc.PartMarks.empty())
-        doc.Messages.push_back({{0, 0},
-                                Severity::Error,
-                                "{part} makes a book, which so far only the Linux and DOS "
-                                "programs (--target host or dos) carry"});
-      return;
-    }
     std::erase_if(doc.Messages, [](const Diagnostic& d) { return d.OverBlock; });
     if (doc.HasErrors()) return;
     const SourceKind kind = o_.Plain      ? SourceKind::Plain
@@ -422,6 +409,13 @@ class Packer {
     PutImageBack(program, image, slot);
     // The page's reading view shows the headings; no other viewer has a use for them.
     if (slot.IsPage) PutHeadingRecord(program, HeadingsOfParts(doc, book_));
+    // A page carries its book in pieces; a stub that was a book's page
+    // keeps none of that book.
+    if (slot.IsPage) {
+      if (!PutBookInPage(program, book_.Parts.empty() ? nullptr : &book_, problem))
+        return FileError(stub + " " + problem, "");
+      return PackDone;
+    }
     if (book_.Parts.empty()) return PackDone;
     if (o_.Target == "dos") program = ExeOfImage(program);
     AppendBook(program, book_);
@@ -470,9 +464,12 @@ class Packer {
     size_t offset = 0;
     StoredDocument doc;
     StoredBook book;
-    const BookRead bookRead = ReadBook(program, book, problem);
+    std::vector<uint8_t> pageBook;
+    if (!BookFileOfPage(program, pageBook, problem)) return FileError(path + " " + problem, "");
+    const bool inPage = !pageBook.empty();
+    const BookRead bookRead = ReadBook(inPage ? pageBook : program, book, problem);
     if (bookRead == BookRead::Damaged) return FileError(path + " " + problem, "");
-    if (bookRead == BookRead::Found) program.resize(book.ProgramEnd);
+    if (bookRead == BookRead::Found && !inPage) program.resize(book.ProgramEnd);
     if (!ImageOfProgram(program, image, slot, problem) || !LocateBlock(image, offset, problem) ||
         !ReadBlock(image, offset, doc, problem))
       return FileError(path + " " + problem, "");

@@ -18,6 +18,13 @@ EM_JS(int, PageParam, (uint8_t * text, int capacity), {
   for (let i = 0; i < length; ++i) HEAPU8[text + i] = param.charCodeAt(i) & 0xFF;
   return length;
 });
+EM_JS(uint32_t, PageBookSize, (), { return Module.page.bookSize(); });
+EM_ASYNC_JS(int, PageReadBook, (uint32_t offset, uint8_t* to, int length), {
+  const bytes = await Module.page.readBook(offset >>> 0, length);
+  if (!bytes) return 0;
+  HEAPU8.set(bytes, to);
+  return 1;
+});
 EM_JS(int, PageOpenOutput, (int printer, const uint8_t* name, int length), {
   return Module.page.openOutput(printer ? true : false, HEAPU8.slice(name, name + length));
 });

@@ -20,6 +20,12 @@ double PageNowMs();
 // The colour scheme asked for after "#" in the page's address; the length
 // written to Text, -1 when the address asks for none.
 int PageParam(uint8_t* text, int capacity);
+// The size of the book's file the page carries, 0 for none.
+uint32_t PageBookSize();
+// Copies Length bytes of that file from Offset to To; 0 when the page
+// cannot unpack them. Suspends while the page unpacks a part.
+int PageReadBook(uint32_t offset, uint8_t* to, int length)
+    __attribute__((import_module("env"), import_name("__asyncjs__PageReadBook")));
 // Output streams: the printer (Printer 1) or a download named Name. The
 // page gives a handle of 1 or more.
 int PageOpenOutput(int printer, const uint8_t* name, int length);

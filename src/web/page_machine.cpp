@@ -1,6 +1,7 @@
 #include "web/page_machine.h"
 
 #include "app/run_viewer.h"
+#include "book/book_layer.h"
 #include "document/document_block.h"
 #include "pc/machine.h"
 #include "web/page_bridge.h"
@@ -113,6 +114,10 @@ class PageFiles : public FileSystem {
   uint16_t Close(int handle) override { return Finish(handle); }
 };
 
+bool ReadPageBook(uint32_t offset, uint8_t* to, uint16_t length) {
+  return PageReadBook(offset, to, length) != 0;
+}
+
 }  // namespace
 
 int RunViewerOnPage(std::vector<std::string> params) {
@@ -126,6 +131,9 @@ int RunViewerOnPage(std::vector<std::string> params) {
   machine.SetPrinter(&printer);
   machine.SetFiles(&files);
   machine.SetParams(std::move(params));
+  // The block holds the first part already, as the Linux program's does.
+  OpenBook(ReadPageBook, PageBookSize());
   const int exitCode = machine.Run([] { ProgramEntry(EmbeddedDocument); });
+  CloseBook();
   return exitCode < 0 ? 0 : exitCode;
 }

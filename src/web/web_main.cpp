@@ -7,6 +7,7 @@
 
 #include "app/key_bindings.h"
 #include "app/run_viewer.h"
+#include "book/book_layer.h"
 #include "console/screen_geometry.h"
 #include "console/standing_question.h"
 #include "document/document_block.h"
@@ -44,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE int SelfdocOffers() {
 
 // 1 when the program acts on the BIOS key word KeyWord where it stands: the
 // help box on any, a field on its keys, a question on its answers, the
-// viewer otherwise on its own keys (on some document); else 0: the page
+// viewer otherwise on its own keys (on some document) and a book's; else 0: the page
 // leaves every other key to the browser.
 EMSCRIPTEN_KEEPALIVE int SelfdocViewerActsOn(int keyWord) {
   if (keyWord < 0 || keyWord > 0xFFFF) return 0;
@@ -55,7 +56,7 @@ EMSCRIPTEN_KEEPALIVE int SelfdocViewerActsOn(int keyWord) {
     return block != nullptr && FieldTakesKey(block->FieldChars, word) ? 1 : 0;
   }
   if (Question.AnswerCount > 0) return QuestionTakesKey(word) ? 1 : 0;
-  return ViewerActsOnKey(word) ? 1 : 0;
+  return ViewerActsOnKey(word) || BookTakesKey(word) ? 1 : 0;
 }
 
 // The question the program waits to have answered, packed as
@@ -116,6 +117,11 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* SelfdocLinkCells() {
     for (uint8_t column = 1; column <= ScreenColumns; ++column)
       labels[(row - 1) * ScreenColumns + column - 1] = LinkLabelAt(state, column, row);
   return labels;
+}
+
+// The book's part in view, 1 for the first; 0 for a one-block document.
+EMSCRIPTEN_KEEPALIVE int SelfdocPart() {
+  return CurrentPart();
 }
 
 // 1 once the program has indexed the document, past the start-up that

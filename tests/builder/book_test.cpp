@@ -247,7 +247,6 @@ TEST_F(Books, TextsNoBookCanTakeAreRefusedWithTheirPlace) {
   std::string huge;
   while (huge.size() < 1'400'000) huge += paragraph + "\n";
   folder_.Write("huge.txt", huge);
-  folder_.Write("long.txt", huge.substr(0, 30'000));
   folder_.Write("one_line.txt", std::string(12'000, 'x') + "\n");
   struct Case {
     std::vector<std::string> Args;
@@ -258,10 +257,6 @@ TEST_F(Books, TextsNoBookCanTakeAreRefusedWithTheirPlace) {
        "parts; a book holds at most 150 (about 1.3 MB of text)"},
       {{"--plain", "--check", "@one_line.txt"},
        "one_line.txt:1:1: error: this line alone is longer"},
-      {{"--plain", "--check", "--target", "web", "@long.txt"},
-       "long.txt:308:28: error: the document is 30011 bytes long; it may hold 10000 in one block; "
-       "a longer text becomes a book of parts, which so far only the Linux and DOS programs "
-       "(--target host or dos) carry"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.Args;

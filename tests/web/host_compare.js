@@ -12,10 +12,10 @@ function pageKeys(pagePath) {
     /<script type="application\/json" id="selfdoc-pc">([^<]*)<\/script>/.exec(fs.readFileSync(pagePath, 'latin1'))[1]));
 }
 
-// Runs the host's side of PagePath's document: the screen after Names (key
-// names, or BIOS key words as numbers), or with File the bytes of that
-// file, or with Cursor the cursor's place.
-function hostRunner(pagePath, hostScreen) {
+// Runs the host's side of PagePath's document (or of the packed Viewer's,
+// named): the screen after Names (key names, or BIOS key words as numbers),
+// or with File the bytes of that file, or with Cursor the cursor's place.
+function hostRunner(pagePath, hostScreen, viewer = pagePath) {
   const keys = pageKeys(pagePath);
   const wordOf = (name) => {
     if (typeof name === 'number') return name.toString(16);
@@ -24,7 +24,7 @@ function hostRunner(pagePath, hostScreen) {
     return word.toString(16);
   };
   return (names, { param, file, cursor } = {}) => {
-    const args = [pagePath];
+    const args = [viewer];
     if (param !== undefined) args.push('--param', param);
     if (file !== undefined) args.push('--file', file);
     if (cursor) args.push('--cursor');
@@ -60,4 +60,32 @@ function findText(cells, text) {
   assert.fail('the screen does not show ' + text);
 }
 
-module.exports = { hostRunner, rowText, assertSameScreen, findText };
+// A printer stream read plainly, as the print view should show it: pages at
+// form feeds, lines at CR LF, the text between ESC E and ESC F bold.
+function printedPages(stream, glyphs) {
+  const pages = [];
+  let lines = [''], bold = [], boldText = null;
+  for (let i = 0; i < stream.length; ++i) {
+    const b = stream[i];
+    if (b === 27) {
+      const command = String.fromCharCode(stream[++i]);
+      if (command === 'C' || command === '-') ++i;
+      if (command === 'E') boldText = '';
+      if (command === 'F' && boldText !== null) bold.push(boldText), (boldText = null);
+    } else if (b === 12) {
+      pages.push({ lines: lines.slice(0, -1), bold });
+      lines = [''];
+      bold = [];
+    } else if (b === 10) {
+      lines.push('');
+    } else if (b !== 13) {
+      const ch = String.fromCodePoint(glyphs[b]);
+      lines[lines.length - 1] += ch;
+      if (boldText !== null) boldText += ch;
+    }
+  }
+  pages.push({ lines: lines.slice(0, -1), bold });
+  return pages;
+}
+
+module.exports = { hostRunner, rowText, assertSameScreen, findText, printedPages };

@@ -31,6 +31,8 @@ test('key events', () => {
     [event('PageUp', 'PageUp'), 0x4900],
     [event('PageUp', 'PageUp', { ctrlKey: true }), 0x8400],
     [event('PageDown', 'PageDown', { ctrlKey: true }), 0x7600],
+    [event('PageDown', 'PageDown', { altKey: true }), 0xa100],
+    [event('PageUp', 'PageUp', { altKey: true }), 0x9900],
     [event('End', 'Numpad1'), 0x4f00],
     [event('F1', 'F1'), 0x3b00],
     [event('F3', 'F3', { shiftKey: true }), 0x5600],
@@ -65,7 +67,7 @@ test('key names', () => {
   const cases = [
     ['down', 0x5000], ['pgdn', 0x5100], ['PgUp', 0x4900], ['f1', 0x3b00], ['shift-f5', 0x5800],
     ['alt-0', 0x8100], ['alt-9', 0x8000], ['alt-d', 0x2000], ['esc', 0x011b], ['enter', 0x1c0d],
-    ['f', 0x2166], ['R', 0x1352], ['7', 0x0837], ['ctrl-pgdn', 0x7600],
+    ['f', 0x2166], ['R', 0x1352], ['7', 0x0837], ['ctrl-pgdn', 0x7600], ['alt-pgdn', 0xa100], ['Alt-PgUp', 0x9900],
     ['nokey', -1], ['alt-', -1], ['f13', -1], ['', -1], ['←', -1], ['♪', -1], ['backspace', 0x0e08],
   ];
   for (const [name, word] of cases) assert.strictEqual(keyWordOfName(name, glyphs), word, name);

@@ -10,7 +10,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { Browser, engine } = require('./browser.js');
-const { hostRunner, rowText, assertSameScreen, findText } = require('./host_compare.js');
+const { hostRunner, rowText, assertSameScreen, findText, printedPages } = require('./host_compare.js');
 
 const [pagePath, hostScreen, screenshotPath] = process.argv.slice(2);
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
@@ -198,31 +198,7 @@ test('printing', async (t) => {
     await pressAll(names);
     assert.strictEqual(await page.waitFor('window.printed'), true);
     const glyphs = await page.evaluate('JSON.parse(document.getElementById("selfdoc-glyphs").textContent)');
-    // The host's stream read plainly: pages at form feeds, lines at CR LF,
-    // the text between ESC E and ESC F bold.
-    const stream = hostRun(names, { file: 'printer' });
-    const expected = [];
-    let lines = [''], bold = [], boldText = null;
-    for (let i = 0; i < stream.length; ++i) {
-      const b = stream[i];
-      if (b === 27) {
-        const command = String.fromCharCode(stream[++i]);
-        if (command === 'C' || command === '-') ++i;
-        if (command === 'E') boldText = '';
-        if (command === 'F' && boldText !== null) bold.push(boldText), (boldText = null);
-      } else if (b === 12) {
-        expected.push({ lines: lines.slice(0, -1), bold });
-        lines = [''];
-        bold = [];
-      } else if (b === 10) {
-        lines.push('');
-      } else if (b !== 13) {
-        const ch = String.fromCodePoint(glyphs[b]);
-        lines[lines.length - 1] += ch;
-        if (boldText !== null) boldText += ch;
-      }
-    }
-    expected.push({ lines: lines.slice(0, -1), bold });
+    const expected = printedPages(hostRun(names, { file: 'printer' }), glyphs);
     const sheets = await page.evaluate(`[...document.querySelectorAll('#print-view .sheet')].map((s) => ({
       lines: [...s.querySelectorAll('.line')].map((l) => l.textContent),
       bold: [...s.querySelectorAll('.b')].map((b) => b.textContent) }))`);

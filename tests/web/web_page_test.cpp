@@ -1,14 +1,18 @@
 // A page's document block: its base64 text of gzip and the builder's way in
-// and out; the headings record beside it.
+// and out; the headings record and a book's pieces beside it.
 #include "builder/web_page.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "builder/book_file.h"
 #include "builder/gzip_bytes.h"
 #include "builder/heading_record.h"
+#include "builder/page_book.h"
 
 namespace {
 
@@ -171,6 +175,95 @@ TEST(HeadingRecord, EachPartHasItsOwnLines) {
   EXPECT_EQ(HeadingRecordText(parts), "[[[1,2],[5,3]],[[4,2],[7,4]]]");
   EXPECT_EQ(HeadingsOfParts(doc, Book{}), PartHeadings{doc.Headings});
   EXPECT_EQ(HeadingRecordText({{}}), "[[]]");
+}
+
+// A reader that has only the stream up to a stop unpacks everything before
+// it: the page unpacks a book no further than the part it moves to.
+TEST(Gzip, AStreamUpToAStopUnpacksEverythingBeforeIt) {
+  std::vector<uint8_t> text;
+  for (int i = 0; i < 30000; ++i) text.push_back(static_cast<uint8_t>('a' + (i * i) % 26));
+  std::vector<GzipStop> stops;
+  const std::vector<uint8_t> packed = GzipOf(text, {9000, 18000, 25000}, stops);
+  ASSERT_EQ(stops.size(), 3u);
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(Gunzip(packed, whole, text.size()));
+  EXPECT_EQ(whole, text);
+  for (const GzipStop& stop : stops) {
+    SCOPED_TRACE(stop.Unpacked);
+    z_stream z{};
+    ASSERT_EQ(inflateInit2(&z, 15 + 16), Z_OK);
+    std::vector<uint8_t> out(text.size());
+    z.next_in = const_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(stop.Packed);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_SYNC_FLUSH);
+    EXPECT_EQ(z.total_out, stop.Unpacked);
+    EXPECT_TRUE(
+        std::equal(out.begin(), out.begin() + static_cast<long>(stop.Unpacked), text.begin()));
+    inflateEnd(&z);
+  }
+}
+
+Book SmallBook() {
+  Book book;
+  for (const std::string text : {"#One\rfirst part\r", "#Two\rsecond\rpart\r"}) {
+    BookPart part;
+    for (const char c : text) part.Text.Add(static_cast<uint8_t>(c), {1, 1});
+    part.AuthorLines = 1;
+    book.Parts.push_back(part);
+  }
+  book.Targets = {{2, 1}};
+  book.TitleLine = Bytes("#Small\r");
+  return book;
+}
+
+const std::string BookElement = std::string(PageBookOpening) + "</script>";
+
+// The page's book is the file that follows a Linux program, with no
+// program before it; packing a one-block document into that page empties it.
+TEST(PageBook, CarriesTheBookFileAndGivesItBack) {
+  const Book book = SmallBook();
+  std::vector<uint8_t> page = Bytes(Page("Zm9v") + BookElement);
+  std::string problem;
+  ASSERT_TRUE(PutBookInPage(page, &book, problem)) << problem;
+  std::vector<uint8_t> file, expected;
+  AppendBook(expected, book);
+  ASSERT_TRUE(BookFileOfPage(page, file, problem)) << problem;
+  EXPECT_EQ(file, expected);
+  StoredBook stored;
+  ASSERT_EQ(ReadBook(file, stored, problem), BookRead::Found) << problem;
+  EXPECT_EQ(stored.Parts.size(), 2u);
+  ASSERT_TRUE(PutBookInPage(page, nullptr, problem));
+  EXPECT_EQ(std::string(page.begin(), page.end()), Page("Zm9v") + BookElement);
+  ASSERT_TRUE(BookFileOfPage(page, file, problem));
+  EXPECT_TRUE(file.empty());
+
+  std::vector<uint8_t> older = Bytes(Page("Zm9v"));
+  EXPECT_TRUE(PutBookInPage(older, nullptr, problem));
+  EXPECT_FALSE(PutBookInPage(older, &book, problem));
+  EXPECT_EQ(problem, "is a page that cannot carry a book");
+}
+
+TEST(PageBook, ADamagedBookIsReported) {
+  const std::string opening(PageBookOpening);
+  const std::string piece = Base64(GzipOf(Bytes("abc")));
+  for (const std::string& json :
+       std::vector<std::string>{"[", "[[0,3,\"" + piece + "\"]", "[[0,4,\"" + piece + "\"]]",
+                                "[[0,3,\"!" + piece + "\"]]", "[[0,3,\"" + piece + "\",[[1]]]]",
+                                "[[0,3]]", "{}", "[[0,3,\"" + piece + "\"]] "}) {
+    SCOPED_TRACE(json);
+    std::vector<uint8_t> file;
+    std::string problem;
+    EXPECT_FALSE(BookFileOfPage(Bytes(Page("Zm9v") + opening + json + "</script>"), file, problem));
+    EXPECT_EQ(problem, "is a page whose book is damaged");
+  }
+  std::vector<uint8_t> file;
+  std::string problem;
+  EXPECT_TRUE(BookFileOfPage(Bytes(opening + "[[2,3,\"" + piece + "\",[]],[0,2,\"" +
+                                   Base64(GzipOf(Bytes("xy"))) + "\"]]</script>"),
+                             file, problem));
+  EXPECT_EQ(file, Bytes("xyabc"));
 }
 
 }  // namespace

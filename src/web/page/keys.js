@@ -93,12 +93,14 @@ function SelfdocKeysOf(pc) {
   const namedWithCtrl = { 'ctrl-pgup': 'PageUp', 'ctrl-pgdn': 'PageDown' };
   const namedChars = { esc: '\x1b', enter: '\r', backspace: '\b', tab: '\t', space: ' ' };
 
-  // The key word of a name: those above, f1..f12, shift-/ctrl-/alt-f1..,
-  // alt- with a letter or digit, or a single character. -1 if unknown.
+  // The key word of a name: those above (alt- with any of the first), f1..f12,
+  // shift-/ctrl-/alt-f1.., alt- with a letter or digit, or a single
+  // character. -1 if unknown.
   function keyWordOfName(name, glyphs) {
     if ([...name].length === 1) return keyWordOfEvent({ key: name, code: '' }, glyphs);
     const lower = name.toLowerCase();
     if (Object.hasOwn(named, lower)) return pc.namedKeys[named[lower]][0];
+    if (lower.startsWith('alt-') && Object.hasOwn(named, lower.slice(4))) return pc.namedKeys[named[lower.slice(4)]][2];
     if (Object.hasOwn(namedWithCtrl, lower)) return pc.namedKeys[namedWithCtrl[lower]][4];
     if (Object.hasOwn(namedChars, lower)) return asciiWord(namedChars[lower]);
     const fn = /^(?:(shift|ctrl|alt)-)?f([1-9]|1[0-2])$/.exec(lower);

@@ -97,6 +97,10 @@ const pageSide = {
   sleep(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
   },
+  bookSize() {
+    return bookSize;
+  },
+  readBook,
   param() {
     if (ownColours) return null;
     let hash = location.hash.replace(/^#/, '');
@@ -138,6 +142,11 @@ let module = null;
 // The last program loaded: it answers questions about keys while the
 // document is closed too.
 let program = null;
+
+// The book's part in view, 0 for the first and for a one-block document.
+function currentPart() {
+  return module ? Math.max(module._SelfdocPart() - 1, 0) : 0;
+}
 
 // Whether the viewer acts on a BIOS key word.
 function viewerActsOn(word) {
