@@ -20,12 +20,22 @@ void ParallelPort::Pass() {
 void ParallelPort::Serve() {
   if (printer_ == nullptr) return;
   Pass();
+  if (closeDue_) {
+    if (heldCount_ != 0) return;
+    closeDue_ = false;
+    const bool failed = printer_->Close() != 0 || refused_ != 0;
+    refused_ = 0;
+    if (failed) {
+      End(PrinterReadyStatus | PrinterIoError);
+      return;
+    }
+  }
   if (!finishing_) return;
   const uint8_t status = printer_->Status();
-  if ((status & PrinterNotBusy) == 0) {
-    finishingStatus_ = status;
-    return;
-  }
+  if ((status & PrinterNotBusy) != 0) End(status);
+}
+
+void ParallelPort::End(uint8_t status) {
   finishing_ = false;
   // A failure is kept for the program's next look; otherwise the printer
   // answers for itself again.
@@ -37,7 +47,7 @@ uint8_t ParallelPort::Status() {
   if (printer_ == nullptr) return PrinterNotReadyStatus;
   const bool wasFinishing = finishing_;
   Serve();
-  if (finishing_) return finishingStatus_;
+  if (finishing_) return PrinterSelected;
   if (wasFinishing || endUnread_) {
     endUnread_ = false;
     return endStatus_;
@@ -48,10 +58,9 @@ uint8_t ParallelPort::Status() {
 
 uint16_t ParallelPort::Open() {
   if (printer_ == nullptr) return DosFileNotFound;
-  // A job the printer was still finishing is its own business now.
+  if (closeDue_) return DosAccessDenied;
   finishing_ = false;
   endUnread_ = false;
-  heldCount_ = 0;
   refused_ = 0;
   return printer_->Open();
 }
@@ -78,14 +87,16 @@ uint16_t ParallelPort::Write(const uint8_t* data, uint16_t count, uint16_t& writ
 
 uint16_t ParallelPort::Close() {
   Pass();
-  const bool whole = heldCount_ == 0;
-  if (!whole) Reset();
   // A refused write has told the program already.
   refused_ = 0;
+  finishing_ = true;
+  if (heldCount_ != 0) {
+    closeDue_ = true;
+    return 0;
+  }
   const uint16_t code = printer_->Close();
-  finishing_ = whole && code == 0;
-  finishingStatus_ = PrinterSelected;
-  return whole ? code : DosWriteFault;
+  if (code != 0) finishing_ = false;
+  return code;
 }
 
 void ParallelPort::Reset() {
@@ -93,5 +104,8 @@ void ParallelPort::Reset() {
   refused_ = 0;
   finishing_ = false;
   endUnread_ = false;
-  if (printer_ != nullptr) printer_->Reset();
+  if (printer_ == nullptr) return;
+  printer_->Reset();
+  if (closeDue_) printer_->Close();
+  closeDue_ = false;
 }

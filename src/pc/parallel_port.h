@@ -23,8 +23,8 @@ class ParallelPort {
   // Takes the bytes as far as the bound allows; what does not fit is a
   // write fault, as a printer that timed out gives.
   uint16_t Write(const uint8_t* data, uint16_t count, uint16_t& written);
-  // The printer goes on with the job. Bytes it has not taken by now make
-  // the job incomplete: it is dropped, and the close is a write fault.
+  // The printer goes on with the job: it gets what the port holds, then
+  // the close, and the status says busy until it has finished.
   uint16_t Close();
   // Int 17h's initialise: the printer drops the job and the port what it
   // holds.
@@ -40,15 +40,18 @@ class ParallelPort {
   // Hands held bytes to the printer; a refusal drops them and is kept for
   // the program's next write.
   void Pass();
+  // The printer has finished the closed job, with this status.
+  void End(uint8_t status);
 
   PrinterPort* printer_ = nullptr;
   uint8_t held_[Bound];
   uint16_t heldCount_ = 0;
   uint16_t refused_ = 0;
+  // The program has closed the job; the printer's stream is closed once it
+  // has taken what the port holds.
+  bool closeDue_ = false;
   bool finishing_ = false;
-  // The status the printer gave while it finished, and a failed end, kept
-  // for the program's next look.
-  uint8_t finishingStatus_ = 0;
+  // A failed end, kept for the program's next look.
   bool endUnread_ = false;
   uint8_t endStatus_ = 0;
 };

@@ -55,8 +55,7 @@ bool Sent(ViewerState& state, uint8_t byte) {
 // Before each byte the reader may give up, and the printer must be able to
 // take it.
 bool JobGoesOn() {
-  uint8_t status = 0;
-  return ToFile ? !EscPressed() : WaitForPrinter(status);
+  return ToFile ? !EscPressed() : WaitForPrinter() != 0;
 }
 
 // False when the reader stopped the job at the pause.
@@ -150,31 +149,16 @@ void RunJob(ViewerState& state, bool book) {
     i = PrintFrom;
   }
 
-  uint8_t status = PrinterReadyStatus;
-  if (!ToFile) {
+  if (!ToFile)
     for (uint16_t line = state.LineCounter; line < LinesAfterHeader; ++line)
       FileWriteLineEnd(PrintOutput);
-    // The printer must have the whole job before the close.
-    if (!WaitForPrinter(status)) {
-      FinishOutput();
-      ShowStatusLine(state);
-      return;
-    }
-  }
   CloseFile(PrintOutput);
   // What the last writes and the close report still counts: otherwise a job
   // whose end never reached the printer or the disk would look done. So
   // does the printer's own end of the job (a print command's exit), unless
   // the reader stops waiting for it.
-  bool failed = IOResult() != 0;
-  if (!ToFile && !failed) {
-    if (!WaitForPrinter(status)) {
-      ShowStatusLine(state);
-      return;
-    }
-    failed = (status & PrinterIoError) != 0;
-  }
-  if (failed) ReportOutputFailure(state);
+  if (IOResult() != 0 || (!ToFile && (WaitForPrinter() & PrinterIoError) != 0))
+    ReportOutputFailure(state);
 }
 
 }  // namespace

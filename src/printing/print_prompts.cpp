@@ -1,5 +1,6 @@
 #include "printing/print_prompts.h"
 
+#include "console/bios_services.h"
 #include "console/console.h"
 #include "console/numbers.h"
 #include "console/platform.h"
@@ -28,34 +29,34 @@ void ShowPrinting() {
 
 namespace {
 
-// Function 2 reads the first port's status, function 1 initialises it.
+// The first parallel port's status, after the function.
 uint8_t CallPrinter(uint8_t function) {
   Registers regs;
   regs.SetAH(function);
   regs.DX = 0;
-  Intr(0x17, regs);
+  Intr(PrinterInterrupt, regs);
   return regs.AH();
 }
 
 }  // namespace
 
 bool PrinterReady() {
-  return (CallPrinter(0x02) & PrinterReadyMask) == PrinterReadyStatus;
+  return (CallPrinter(PrinterGetStatus) & PrinterReadyMask) == PrinterReadyStatus;
 }
 
 bool EscPressed() {
   return KeyPressed() && ReadKey() == EscKey;
 }
 
-bool WaitForPrinter(uint8_t& status) {
+uint8_t WaitForPrinter() {
   for (;;) {
     if (EscPressed()) {
       // A printer with a buffer of its own would print on.
-      CallPrinter(0x01);
-      return false;
+      CallPrinter(PrinterInitialise);
+      return 0;
     }
-    status = CallPrinter(0x02);
-    if ((status & PrinterNotBusy) != 0) return true;
+    const uint8_t status = CallPrinter(PrinterGetStatus);
+    if ((status & PrinterNotBusy) != 0) return status;
     Idle();
   }
 }

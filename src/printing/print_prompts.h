@@ -17,8 +17,8 @@ void ShowPrinting();
 bool PrinterReady();
 // Reads a waiting key, if any: true when it was Esc.
 bool EscPressed();
-// Waits while the printer is busy, its status then in Status: false when
-// the reader gave up with Esc, the printer then told to drop the job.
-bool WaitForPrinter(uint8_t& status);
+// Waits while the printer is busy; its status then, or 0 when the reader
+// gave up with Esc, the printer then told to drop the job.
+uint8_t WaitForPrinter();
 // The bell, then the message.
 void ReportPrinterNotReady(const ViewerState& state);

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "console/bios_services.h"
 #include "console/printer_status.h"
 #include "console/text_file.h"
 #include "printing/print_prompts.h"
@@ -54,8 +55,8 @@ class PrinterStatusTest : public ::testing::Test {
 
   uint8_t Int17Status() {
     Registers regs;
-    regs.SetAH(0x02);
-    pc.Interrupt(0x17, regs);
+    regs.SetAH(PrinterGetStatus);
+    pc.Interrupt(PrinterInterrupt, regs);
     return regs.AH();
   }
 
@@ -127,16 +128,14 @@ class PrinterStreamTest : public PrinterStatusTest {
       pc.SetPrinter(nullptr);
       return opened;
     }
-    uint8_t status = 0;
     for (char ch : bytes) {
-      WaitForPrinter(status);
+      WaitForPrinter();
       FileWriteChar(out, static_cast<uint8_t>(ch));
     }
-    WaitForPrinter(status);
     const uint16_t writes = IOResult();
     CloseFile(out);
     const uint16_t close = IOResult();
-    WaitForPrinter(status);
+    const uint8_t status = WaitForPrinter();
     pc.SetPrinter(nullptr);
     if (writes != 0) return writes;
     if (close != 0) return close;
@@ -232,9 +231,7 @@ TEST_F(PrinterStreamTest, ACommandAtWorkAfterTheCloseIsBusy) {
   EXPECT_EQ(Int17Status() & PrinterNotBusy, 0);
   ASSERT_EQ(::write(release, "\n", 1), 1);
   ::close(release);
-  uint8_t status = 0;
-  ASSERT_TRUE(WaitForPrinter(status));
-  EXPECT_EQ(status, 0x90);
+  EXPECT_EQ(WaitForPrinter(), 0x90);
   EXPECT_EQ(ReadFile(dir.Path("spool")), "job");
 }
 
