@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include "console/bios_clock.h"
+#include "console/bios_services.h"
 #include "console/numbers.h"
 #include "console/platform.h"
 #include "console/screen_geometry.h"
@@ -25,16 +26,16 @@ ConsoleState Console;
 
 uint8_t BiosVideoMode(uint8_t& columns) {
   Registers regs;
-  regs.SetAH(0x0F);
-  Intr(0x10, regs);
+  regs.SetAH(VideoGetMode);
+  Intr(VideoInterrupt, regs);
   columns = regs.AH();
   return regs.AL();
 }
 
 void SetBiosMode(uint8_t mode) {
   Registers regs;
-  regs.AX = mode;
-  Intr(0x10, regs);
+  regs.AX = static_cast<uint16_t>((VideoSetMode << 8) | mode);
+  Intr(VideoInterrupt, regs);
 }
 
 // Takes the display's mode as it now stands: width, full window. Returns
@@ -52,17 +53,17 @@ uint8_t AdoptMode() {
 
 void BiosCursor(uint8_t& column, uint8_t& row) {
   Registers regs;
-  regs.SetAH(0x03);
-  Intr(0x10, regs);
+  regs.SetAH(VideoGetCursor);
+  Intr(VideoInterrupt, regs);
   column = regs.DL();
   row = regs.DH();
 }
 
 void SetBiosCursor(uint8_t column, uint8_t row) {
   Registers regs;
-  regs.SetAH(0x02);
+  regs.SetAH(VideoSetCursor);
   regs.DX = static_cast<uint16_t>((row << 8) | column);
-  Intr(0x10, regs);
+  Intr(VideoInterrupt, regs);
 }
 
 uint16_t CellOffset(uint8_t column, uint8_t row) {
@@ -110,8 +111,8 @@ uint32_t TickCount() {
 
 void RingBell() {
   Registers regs;
-  regs.AX = 0x0E07;
-  Intr(0x10, regs);
+  regs.AX = (VideoTeletype << 8) | 7;
+  Intr(VideoInterrupt, regs);
 }
 
 }  // namespace
@@ -236,8 +237,8 @@ void WriteLineEnd() {
 bool KeyPressed() {
   if (Console.PendingCode != 0) return true;
   Registers regs;
-  regs.SetAH(0x01);
-  Intr(0x16, regs);
+  regs.SetAH(KeyboardPeek);
+  Intr(KeyboardInterrupt, regs);
   return (regs.Flags & ZeroFlag) == 0;
 }
 
@@ -248,8 +249,8 @@ uint8_t ReadKey() {
     return code;
   }
   Registers regs;
-  regs.SetAH(0x00);
-  Intr(0x16, regs);
+  regs.SetAH(KeyboardRead);
+  Intr(KeyboardInterrupt, regs);
   if ((regs.AX == CtrlBreakKeyWord || regs.AX == CtrlCKeyWord) && Console.BreakAction != nullptr)
     Console.BreakAction();
   if (regs.AL() == 0) Console.PendingCode = regs.AH();
@@ -262,16 +263,16 @@ void OnBreak(void (*action)()) {
 
 void Idle() {
   Registers regs;
-  Intr(0x28, regs);
+  Intr(DosIdleInterrupt, regs);
 }
 
 void Delay(uint16_t milliseconds) {
   const uint32_t micro = static_cast<uint32_t>(milliseconds) * 1000u;
   Registers regs;
-  regs.SetAH(0x86);
+  regs.SetAH(SystemWait);
   regs.CX = static_cast<uint16_t>(micro >> 16);
   regs.DX = static_cast<uint16_t>(micro & 0xFFFF);
-  Intr(0x15, regs);
+  Intr(SystemInterrupt, regs);
   if ((regs.Flags & CarryFlag) == 0) return;
   // A BIOS without the wait call: count its timer ticks instead, and give
   // the rest of each time slice away between looks (int 2Fh AX=1680h, which
@@ -281,8 +282,8 @@ void Delay(uint16_t milliseconds) {
   uint32_t last = TickCount();
   while (waited < wanted) {
     Registers slice;
-    slice.AX = 0x1680;
-    Intr(0x2F, slice);
+    slice.AX = ReleaseTimeSlice;
+    Intr(MultiplexInterrupt, slice);
     const uint32_t now = TickCount();
     // At midnight the count starts again from 0.
     waited += now >= last ? now - last : now + TicksPerDay - last;

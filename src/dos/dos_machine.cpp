@@ -1,4 +1,5 @@
 // The machine's ports, interrupt flag and text buffer, reached directly.
+#include "console/bios_services.h"
 #include "console/dos_functions.h"
 #include "console/platform.h"
 #include "dos/dos_calls.h"
@@ -41,8 +42,9 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 void Intr(uint8_t number, Registers& regs) {
   // A Ctrl-Break that DOS saw during one of its calls reaches the key
   // reader as the key itself, as the BIOS gives it.
-  if (number == 0x16 && BreakSeen != 0 && regs.AH() <= 0x01) {
-    if (regs.AH() == 0x00) BreakSeen = 0;
+  if (number == KeyboardInterrupt && BreakSeen != 0 &&
+      (regs.AH() == KeyboardRead || regs.AH() == KeyboardPeek)) {
+    if (regs.AH() == KeyboardRead) BreakSeen = 0;
     regs.AX = CtrlBreakKeyWord;
     regs.Flags = static_cast<uint16_t>(regs.Flags & ~ZeroFlag);
     return;

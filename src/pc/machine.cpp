@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/bios_clock.h"
+#include "console/bios_services.h"
 
 namespace {
 
@@ -149,25 +150,25 @@ void Machine::WaitForKeys() {
 void Machine::Interrupt(uint8_t number, Registers& regs) {
   CheckStop();
   switch (number) {
-    case 0x10:
+    case VideoInterrupt:
       VideoService(regs);
       break;
-    case 0x15:
+    case SystemInterrupt:
       WaitService(regs);
       break;
-    case 0x16:
+    case KeyboardInterrupt:
       KeyboardService(regs);
       break;
-    case 0x17:
+    case PrinterInterrupt:
       PrinterService(regs);
       break;
-    case 0x28:
+    case DosIdleInterrupt:
       // The program waits for a key and has nothing else to do.
       if (keyBuffer_.empty()) WaitForKeys();
       break;
-    case 0x2F:
+    case MultiplexInterrupt:
       // The rest of the time slice given away: until the timer's next tick.
-      if (regs.AX == 0x1680) {
+      if (regs.AX == ReleaseTimeSlice) {
         WaitForTick();
         regs.SetAL(0);
       }
@@ -180,46 +181,46 @@ void Machine::Interrupt(uint8_t number, Registers& regs) {
 void Machine::VideoService(Registers& regs) {
   const bool egaVga = kind_ == DisplayKind::EgaVga;
   switch (regs.AH()) {
-    case 0x00:
+    case VideoSetMode:
       SetMode(regs.AL() & 0x7F, (regs.AL() & 0x80) == 0);
       break;
-    case 0x01:
+    case VideoSetCursorShape:
       cursorStart_ = regs.CH();
       cursorEnd_ = regs.CL();
       changed_ = true;
       break;
-    case 0x02:
+    case VideoSetCursor:
       cursorRow_ = regs.DH();
       cursorColumn_ = regs.DL();
       changed_ = true;
       break;
-    case 0x03:
+    case VideoGetCursor:
       regs.DX = static_cast<uint16_t>((cursorRow_ << 8) | cursorColumn_);
       regs.CX = static_cast<uint16_t>((cursorStart_ << 8) | cursorEnd_);
       break;
-    case 0x0E:
+    case VideoTeletype:
       if (regs.AL() == 7 && presenter_ != nullptr) presenter_->Bell();
       break;
-    case 0x0F:
+    case VideoGetMode:
       regs.AX = static_cast<uint16_t>((Columns << 8) | mode_);
       regs.BX = static_cast<uint16_t>(regs.BX & 0x00FF);
       break;
-    case 0x10:
-      if (egaVga && regs.AL() == 0x03) blink_ = regs.BL() != 0;
+    case VideoPalette:
+      if (egaVga && regs.AL() == PaletteBlink) blink_ = regs.BL() != 0;
       changed_ = true;
       break;
-    case 0x12:
+    case VideoAlternateSelect:
       if (!egaVga) break;
-      if (regs.AL() == 0x00 && regs.BL() == 0x32) {
-        regs.SetAL(0x12);
-      } else if (regs.BL() == 0x10) {
+      if (regs.AL() == 0x00 && regs.BL() == AlternateVideoAccess) {
+        regs.SetAL(VideoAlternateSelect);
+      } else if (regs.BL() == AlternateEgaInfo) {
         regs.BX = 0x0003;  // colour, 256 KB
         regs.CX = 0x0009;  // switch settings
       }
       break;
-    case 0x1C:
-      if (egaVga && regs.AL() == 0x00) {
-        regs.SetAL(0x1C);
+    case VideoState:
+      if (egaVga && regs.AL() == StateBufferSize) {
+        regs.SetAL(VideoState);
         regs.BX = 0x0020;
       }
       break;
@@ -230,12 +231,12 @@ void Machine::VideoService(Registers& regs) {
 
 void Machine::KeyboardService(Registers& regs) {
   switch (regs.AH()) {
-    case 0x00:
+    case KeyboardRead:
       while (keyBuffer_.empty()) WaitForKeys();
       regs.AX = keyBuffer_.front();
       keyBuffer_.pop_front();
       break;
-    case 0x01:
+    case KeyboardPeek:
       // Never waits: a program that polls while idle says so with the idle
       // call. One that polls while it works (a print job) shows its
       // progress here.
@@ -271,7 +272,7 @@ void Machine::WaitForTick() {
 }
 
 void Machine::WaitService(Registers& regs) {
-  if (regs.AH() != 0x86) return;
+  if (regs.AH() != SystemWait) return;
   if (!waitCall_) {
     regs.Flags = static_cast<uint16_t>(regs.Flags | CarryFlag);
     return;
@@ -284,8 +285,8 @@ void Machine::WaitService(Registers& regs) {
 }
 
 void Machine::PrinterService(Registers& regs) {
-  if (regs.AH() == 0x01) port_.Reset();
-  if (regs.AH() == 0x01 || regs.AH() == 0x02) regs.SetAH(port_.Status());
+  if (regs.AH() == PrinterInitialise) port_.Reset();
+  if (regs.AH() == PrinterInitialise || regs.AH() == PrinterGetStatus) regs.SetAH(port_.Status());
 }
 
 uint8_t Machine::In(uint16_t port) {

@@ -1,5 +1,6 @@
 #include "screen/cursor.h"
 
+#include "console/bios_services.h"
 #include "console/console.h"
 #include "console/platform.h"
 #include "screen/screen_writer.h"
@@ -34,9 +35,9 @@ uint8_t CursorRow() {
 
 void SetCursorShape(uint8_t start, uint8_t end) {
   Registers regs;
-  regs.SetAH(0x01);
+  regs.SetAH(VideoSetCursorShape);
   regs.CX = static_cast<uint16_t>((start << 8) | end);
-  Intr(0x10, regs);
+  Intr(VideoInterrupt, regs);
 }
 
 void CursorOn() {

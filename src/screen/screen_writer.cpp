@@ -1,5 +1,6 @@
 #include "screen/screen_writer.h"
 
+#include "console/bios_services.h"
 #include "console/platform.h"
 #include "console/video_cells.h"
 
@@ -7,17 +8,17 @@ namespace {
 
 void SetBlinkBit(uint8_t bl) {
   Registers regs;
-  regs.AX = 0x1003;
+  regs.AX = (VideoPalette << 8) | PaletteBlink;
   regs.SetBL(bl);
-  Intr(0x10, regs);
+  Intr(VideoInterrupt, regs);
 }
 
 }  // namespace
 
 uint8_t GetVideoMode() {
   Registers regs;
-  regs.SetAH(0x0F);
-  Intr(0x10, regs);
+  regs.SetAH(VideoGetMode);
+  Intr(VideoInterrupt, regs);
   return regs.AL();
 }
 
@@ -32,22 +33,22 @@ bool IsColourDisplay() {
 
 bool IsEgaVga() {
   Registers regs;
-  regs.AX = 0x1C00;
+  regs.AX = (VideoState << 8) | StateBufferSize;
   regs.CX = 0x0007;
-  Intr(0x10, regs);
-  if (regs.AL() == 0x1C) return true;
+  Intr(VideoInterrupt, regs);
+  if (regs.AL() == VideoState) return true;
 
   regs = Registers();
-  regs.AX = 0x1200;
-  regs.SetBL(0x32);
-  Intr(0x10, regs);
-  if (regs.AL() == 0x12) return true;
+  regs.AX = VideoAlternateSelect << 8;
+  regs.SetBL(AlternateVideoAccess);
+  Intr(VideoInterrupt, regs);
+  if (regs.AL() == VideoAlternateSelect) return true;
 
   regs = Registers();
-  regs.SetAH(0x12);
-  regs.SetBL(0x10);
+  regs.SetAH(VideoAlternateSelect);
+  regs.SetBL(AlternateEgaInfo);
   regs.CX = 0xFFFF;
-  Intr(0x10, regs);
+  Intr(VideoInterrupt, regs);
   return regs.CX != 0xFFFF;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/bios_clock.h"
+#include "console/bios_services.h"
 #include "console/platform.h"
 #include "support/scripted_keys.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 void Teletype(uint8_t ch) {
   Registers regs{};
-  regs.AX = static_cast<uint16_t>(0x0E00 | ch);
-  Intr(0x10, regs);
+  regs.AX = static_cast<uint16_t>((VideoTeletype << 8) | ch);
+  Intr(VideoInterrupt, regs);
 }
 
 TEST(CallRecord, CountsTheBellsRung) {
@@ -27,10 +28,10 @@ TEST(CallRecord, CountsTheBellsRung) {
   Teletype(7);
   Registers other{};
   other.AX = 0x0907;  // character 7 written as a glyph, not rung
-  Intr(0x10, other);
-  Registers dos{};
-  dos.AX = 0x0E07;
-  Intr(0x15, dos);
+  Intr(VideoInterrupt, other);
+  Registers wait{};
+  wait.AX = (VideoTeletype << 8) | 7;
+  Intr(SystemInterrupt, wait);
   EXPECT_EQ(calls.Bells(), 1);
   EXPECT_EQ(calls.BiosCalls().size(), 4u);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/bios_services.h"
 #include "pc/machine.h"
 #include "support/call_record.h"
 #include "support/pc_keys.h"
@@ -123,8 +124,8 @@ TEST_F(ConsoleTest, OnlyTheDeclaredWaitsWait) {
   EXPECT_EQ(clock.Elapsed(), 0u);
 
   Registers slice;
-  slice.AX = 0x1680;
-  Intr(0x2F, slice);
+  slice.AX = ReleaseTimeSlice;
+  Intr(MultiplexInterrupt, slice);
   EXPECT_EQ(slice.AL(), 0) << "the call is answered";
   EXPECT_EQ(clock.Elapsed(), 55u) << "the first tick comes after 54.9 ms";
 

@@ -1,8 +1,9 @@
-// DOS's numbers against its own reference. The program and the test
-// machine share these names, so a wrong number would pass every other test
-// and fail only on a real DOS.
+// DOS's and the BIOS's numbers against their own reference. The program and
+// the machines that play the PC share these names, so a wrong number would
+// pass every other test and fail only on a real PC.
 #include <gtest/gtest.h>
 
+#include "console/bios_services.h"
 #include "console/dos_functions.h"
 #include "console/dos_prefix.h"
 
@@ -36,6 +37,41 @@ TEST(DosNumbers, AreTheOnesDosDocuments) {
       {"command tail's length", PrefixTailLength, 0x80},
       {"command tail", PrefixTailStart, 0x81},
       {"command tail's room, CR included", PrefixTailCapacity, 127},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Named, c.Documented) << c.Name;
+}
+
+TEST(BiosNumbers, AreTheOnesTheBiosDocuments) {
+  const struct {
+    const char* Name;
+    unsigned Named;
+    unsigned Documented;
+  } cases[] = {
+      {"video services", VideoInterrupt, 0x10},
+      {"set video mode", VideoSetMode, 0x00},
+      {"set cursor type", VideoSetCursorShape, 0x01},
+      {"set cursor position", VideoSetCursor, 0x02},
+      {"read cursor position", VideoGetCursor, 0x03},
+      {"write teletype", VideoTeletype, 0x0E},
+      {"get current video mode", VideoGetMode, 0x0F},
+      {"palette registers", VideoPalette, 0x10},
+      {"toggle intensity/blinking", PaletteBlink, 0x03},
+      {"alternate select", VideoAlternateSelect, 0x12},
+      {"alternate select: EGA information", AlternateEgaInfo, 0x10},
+      {"alternate select: video addressing", AlternateVideoAccess, 0x32},
+      {"save/restore video state", VideoState, 0x1C},
+      {"video state: buffer size", StateBufferSize, 0x00},
+      {"system services", SystemInterrupt, 0x15},
+      {"wait", SystemWait, 0x86},
+      {"keyboard services", KeyboardInterrupt, 0x16},
+      {"read keyboard", KeyboardRead, 0x00},
+      {"keyboard status", KeyboardPeek, 0x01},
+      {"printer services", PrinterInterrupt, 0x17},
+      {"initialize printer port", PrinterInitialise, 0x01},
+      {"read printer status", PrinterGetStatus, 0x02},
+      {"DOS idle", DosIdleInterrupt, 0x28},
+      {"multiplex", MultiplexInterrupt, 0x2F},
+      {"release current virtual machine time slice", ReleaseTimeSlice, 0x1680},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Named, c.Documented) << c.Name;
 }

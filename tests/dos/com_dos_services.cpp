@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "console/bios_services.h"
 #include "console/dos_error_codes.h"
 #include "console/dos_functions.h"
 #include "console/dos_prefix.h"
@@ -126,19 +127,21 @@ bool ComMachine::Load(uint32_t& entry) {
 bool ComMachine::KnownBiosCall(uint8_t number, const Registers& regs) const {
   const uint8_t ah = regs.AH();
   switch (number) {
-    case 0x10:
-      return ah == 0x00 || ah == 0x01 || ah == 0x02 || ah == 0x03 || ah == 0x0E || ah == 0x0F ||
-             (ah == 0x10 && regs.AL() == 0x03) || ah == 0x12 || (ah == 0x1C && regs.AL() == 0);
-    case 0x15:
-      return ah == 0x86;
-    case 0x16:
-      return ah == 0x00 || ah == 0x01;
-    case 0x17:
-      return ah == 0x01 || ah == 0x02;
-    case 0x28:
+    case VideoInterrupt:
+      return ah == VideoSetMode || ah == VideoSetCursorShape || ah == VideoSetCursor ||
+             ah == VideoGetCursor || ah == VideoTeletype || ah == VideoGetMode ||
+             (ah == VideoPalette && regs.AL() == PaletteBlink) || ah == VideoAlternateSelect ||
+             (ah == VideoState && regs.AL() == StateBufferSize);
+    case SystemInterrupt:
+      return ah == SystemWait;
+    case KeyboardInterrupt:
+      return ah == KeyboardRead || ah == KeyboardPeek;
+    case PrinterInterrupt:
+      return ah == PrinterInitialise || ah == PrinterGetStatus;
+    case DosIdleInterrupt:
       return true;
-    case 0x2F:
-      return regs.AX == 0x1680;
+    case MultiplexInterrupt:
+      return regs.AX == ReleaseTimeSlice;
     default:
       return false;
   }
@@ -291,7 +294,7 @@ void ComMachine::Serve(uint8_t number, Registers regs) {
     End(-1);
     return;
   }
-  if (number == 0x10) PcToScreen();
+  if (number == VideoInterrupt) PcToScreen();
   if (fault_.empty()) WriteRegisters(regs);
 }
 

@@ -2,6 +2,7 @@
 // reader, on each kind of display.
 #include <gtest/gtest.h>
 
+#include "console/bios_services.h"
 #include "console/console.h"
 #include "pc/machine.h"
 #include "screen/cursor.h"
@@ -166,7 +167,7 @@ TEST(GetKey, ReportsTwoByteKeysAndIdlesWhileWaiting) {
   EXPECT_EQ(GetKey(), 'a');
   EXPECT_FALSE(ExtendedKey);
   int idleCalls = 0;
-  for (const auto& call : s.calls.BiosCalls()) idleCalls += call.Number == 0x28;
+  for (const auto& call : s.calls.BiosCalls()) idleCalls += call.Number == DosIdleInterrupt;
   EXPECT_GE(idleCalls, 2);
   EXPECT_THROW(GetKey(), RunStopped);
 }

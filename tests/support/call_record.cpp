@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "console/bios_clock.h"
+#include "console/bios_services.h"
 
 void CallRecord::Interrupt(uint8_t number, Registers& regs) {
   const Registers in = regs;
-  if (number == 0x10 && in.AH() == 0x0E && in.AL() == 7) ++bells_;
+  if (number == VideoInterrupt && in.AH() == VideoTeletype && in.AL() == 7) ++bells_;
   // A call that ends the run (a halt, the script's end) is not recorded.
   inner_.Interrupt(number, regs);
   if (keepCalls_) biosCalls_.push_back(BiosCall{number, in, regs});

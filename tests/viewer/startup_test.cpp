@@ -2,6 +2,7 @@
 // what Esc leaves behind.
 #include <gtest/gtest.h>
 
+#include "console/bios_services.h"
 #include "support/pc_keys.h"
 #include "support/screen_match.h"
 #include "support/viewer_run.h"
@@ -140,7 +141,9 @@ TEST(Startup, ColourPathsSwitchBlinkingOffAndBackOn) {
     EXPECT_TRUE(vga.Calls().PortWrites().empty());
     std::vector<int> blinkSettings;
     for (const auto& call : vga.Calls().BiosCalls())
-      if (call.Number == 0x10 && call.In.AX == 0x1003) blinkSettings.push_back(call.In.BL());
+      if (call.Number == VideoInterrupt && call.In.AH() == VideoPalette &&
+          call.In.AL() == PaletteBlink)
+        blinkSettings.push_back(call.In.BL());
     EXPECT_EQ(blinkSettings, (std::vector<int>{0, 1}));
   }
   {
