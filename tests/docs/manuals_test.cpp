@@ -41,7 +41,8 @@ TEST(Manuals, NameEveryVariableTheProgramsRead) {
   } programs[] = {{"builder", "docs/selfdoc-pack.1"},
                   {"host", "docs/selfdoc.1"},
                   {"main", "docs/selfdoc.1"},
-                  {"pc", "docs/selfdoc.1"}};
+                  {"pc", "docs/selfdoc.1"},
+                  {"book", "docs/selfdoc.1"}};
   for (const auto& program : programs) {
     const std::string manual = ReadFile(std::string(SELFDOC_SOURCE_DIR) + "/" + program.Manual);
     const size_t from = manual.find(".SH ENVIRONMENT");
