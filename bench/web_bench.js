@@ -3,7 +3,8 @@
 // frame that shows the document's cells (the page marks it as
 // "selfdoc-first-frame"), the main thread's CPU time until then (Chromium:
 // its tasks' thread time, which other programs' load on the machine
-// stretches less than the clock), and from a key to the painted frame. Run by hand:
+// stretches less than the clock), and from a key to the painted frame (for
+// a book's page, Alt-PgDn to a part unpacked or not yet). Run by hand:
 //   node bench/web_bench.js build/selfdoc.html [ROUNDS]
 'use strict';
 const fs = require('fs');
@@ -48,17 +49,28 @@ function summary(label, samples) {
     }
     summary('navigation to first frame', loads);
     if (chromium) summary('main thread CPU to the first frame', cpu);
+    const keyToFrame = (name) => page.evaluate(`(async () => { const t = performance.now();
+      await selfdoc.press(${JSON.stringify(name)});
+      await new Promise((r) => requestAnimationFrame(() => r()));
+      return performance.now() - t; })()`);
     for (const key of ['down', 'pgdn', 'f1']) {
       await page.open(url);
       const times = [];
-      for (let i = 0; i < rounds; ++i) {
-        const name = key === 'f1' && i % 2 ? 'x' : key;
-        times.push(await page.evaluate(`(async () => { const t = performance.now();
-          await selfdoc.press(${JSON.stringify(name)});
-          await new Promise((r) => requestAnimationFrame(() => r()));
-          return performance.now() - t; })()`));
-      }
+      for (let i = 0; i < rounds; ++i) times.push(await keyToFrame(key === 'f1' && i % 2 ? 'x' : key));
       summary(`key to painted frame: ${key}`, times);
+    }
+    // A book's page: the first move to the next part unpacks it, a move
+    // back to a part unpacked before does not.
+    if (await page.evaluate("document.getElementById('selfdoc-book')?.textContent.trim() !== ''")) {
+      const first = [], again = [];
+      for (let i = 0; i < rounds; ++i) {
+        await page.open(url);
+        first.push(await keyToFrame('alt-pgdn'));
+        await page.press('alt-pgup');
+        again.push(await keyToFrame('alt-pgdn'));
+      }
+      summary('Alt-PgDn to a part not unpacked', first);
+      summary('Alt-PgDn to a part unpacked', again);
     }
   } finally {
     await browser.close();

@@ -111,6 +111,42 @@ test('the whole book prints the Linux program\'s pages, from any part', async ()
   assertSameScreen(await page.cells(), book.host(names), 'the part in view after printing');
 });
 
+test('the key bar has the part keys for a book only, and they move as the keys do', async () => {
+  const book = books[0];
+  const shown = () => page.evaluate(`[...document.querySelectorAll('#bar button')].filter((b) => !b.hidden).map((b) => b.dataset.key)`);
+  await page.open(pathToFileURL(blank).href);
+  assert.ok(!(await shown()).some((key) => key.endsWith('part') || key.startsWith('alt-pg')), 'a one-block page');
+  await page.open(book.url);
+  assert.ok((await shown()).includes('alt-pgdn') && (await shown()).includes('alt-pgup'), 'a book');
+  for (const key of ['alt-pgdn', 'alt-pgdn', 'alt-pgup']) {
+    await page.evaluate(`document.querySelector('#bar button[data-key="${key}"]').click()`);
+    await page.idle();
+  }
+  assertSameScreen(await page.cells(), book.host(['alt-pgdn', 'alt-pgdn', 'alt-pgup']), 'after the buttons');
+});
+
+test('a part that cannot be unpacked leaves the page where it was and says so', async () => {
+  const book = books[0];
+  // The parts' stream cut after the first part: the page opens, the next part is not there.
+  const html = fs.readFileSync(book.pagePath, 'latin1');
+  const [, json] = /id="selfdoc-book">([^<]*)</.exec(html);
+  const pieces = JSON.parse(json);
+  const [, , packed, stops] = pieces[0];
+  pieces[0][2] = Buffer.from(packed, 'base64').subarray(0, stops[0][1]).toString('base64');
+  const damaged = path.join(folder, 'damaged.html');
+  fs.writeFileSync(damaged, html.replace(json, JSON.stringify(pieces)), 'latin1');
+  await page.open(pathToFileURL(damaged).href);
+  await pressAll(['pgdn', 'alt-pgdn']);
+  const cells = await page.cells();
+  assert.ok(rowText(cells, 1).includes(' (1/4)'), rowText(cells, 1));
+  // The message has stood its time on the status row; the page said it.
+  assert.match(await page.evaluate("document.getElementById('status-said').textContent"), /Cannot read that part of the book/);
+  assert.strictEqual(rowText(cells, 2), rowText(book.host(['pgdn']), 2), 'the page stays');
+  await page.press('alt-pgup');
+  await page.press('pgdn');
+  assertSameScreen(await page.cells(), book.host(['pgdn', 'pgdn']), 'and goes on reading');
+});
+
 test('a book\'s page gives its source back and packs again to the same page', () => {
   for (const book of books) {
     const source = run('--extract', book.pagePath);

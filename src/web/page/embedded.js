@@ -60,7 +60,7 @@ function bookPiece([at, length, packed, stops = []]) {
       reader = stream.readable.getReader();
     }
     const stop = stops.find(([unpacked]) => unpacked >= end);
-    const upTo = stop ? stop[1] : input.length;
+    const upTo = Math.min(stop ? stop[1] : input.length, input.length);
     if (upTo > fed) {
       writer.write(input.subarray(fed, upTo)).catch(() => {});
       fed = upTo;

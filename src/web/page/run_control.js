@@ -176,9 +176,11 @@ async function start() {
   const block = await documentBlock;
   if (block.length === module._SelfdocBlockSize()) module.HEAPU8.set(block, module._SelfdocBlock());
   // No button for a command the document gives no use to; the program
-  // knows which (1 print, 2 the menu).
+  // knows which (1 print, 2 the menu). A book's part keys are for phones,
+  // which have no Alt-PgDn.
   const offers = module._SelfdocOffers();
-  for (const [key, offered] of [['p', offers & 1], ['alt-0', offers & 2]]) {
+  const parts = bookSize > 0;
+  for (const [key, offered] of [['p', offers & 1], ['alt-0', offers & 2], ['alt-pgup', parts], ['alt-pgdn', parts]]) {
     const button = document.querySelector(`#bar button[data-key="${key}"]`);
     if (button) button.hidden = !offered;
   }
