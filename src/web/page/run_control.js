@@ -250,7 +250,7 @@ window.selfdoc = {
   },
 };
 
-if (window.ResizeObserver) new ResizeObserver(snapScreen).observe(document.getElementById('bar'));
+if (window.ResizeObserver) new ResizeObserver(barResized).observe(document.getElementById('bar'));
 window.addEventListener('resize', fitScreen);
 // Start fits the screen once it knows the key bar's buttons.
 start().catch(cannotRun);

@@ -186,14 +186,14 @@ function fitScreen() {
   pan.style.width = pan.style.height = '';
   const room = (beside) => {
     document.body.classList.toggle('bar-beside', beside);
-    const barWidth = beside && bar ? bar.offsetWidth : 0;
-    const barHeight = !beside && bar ? bar.offsetHeight : 0;
-    const width = Math.max(0, document.documentElement.clientWidth - barWidth);
-    const height = Math.max(0, window.innerHeight - barHeight - noticeHeight());
-    return { width, height, scale: Math.min(width / frame.width, height / frame.height) };
+    const barSize = bar ? [bar.offsetWidth, bar.offsetHeight] : [0, 0];
+    const width = Math.max(0, document.documentElement.clientWidth - (beside ? barSize[0] : 0));
+    const height = Math.max(0, window.innerHeight - (beside ? 0 : barSize[1]) - noticeHeight());
+    return { width, height, barSize, scale: Math.min(width / frame.width, height / frame.height) };
   };
   const below = room(false), beside = room(true);
   const chosen = beside.scale > below.scale ? beside : below;
+  fittedBar = chosen.barSize;
   document.body.classList.toggle('bar-beside', chosen === beside);
   let scale = chosen.scale;
   if (scale * CellHeight < LeastGlyph) scale = Math.max(LeastGlyph / CellHeight, chosen.height / frame.height);
@@ -227,6 +227,18 @@ function fitScreen() {
   snapScreen();
   // The page that a paused job shows follows the screen.
   if (pausedOutput) showPrintPause(pausedOutput);
+}
+
+// The key bar's size as the last fit found it, until the bar reports its
+// size: the fit has placed the screen for that size already, and before
+// the first fit the screen has no place to keep.
+let fittedBar = null;
+function barResized(entries) {
+  const box = entries[0]?.borderBoxSize?.[0], fitted = fittedBar;
+  fittedBar = null;
+  if (!fittedScale) return;
+  if (box && fitted && Math.round(box.inlineSize) === fitted[0] && Math.round(box.blockSize) === fitted[1]) return;
+  snapScreen();
 }
 
 // The screen starts on a whole device pixel, so that the browser does
