@@ -84,6 +84,7 @@ int main() {
          "cells changed");
   printf("|%s|%s|%s|%s|\n", std::string(38, '-').c_str(), std::string(14, '-').c_str(),
          std::string(14, '-').c_str(), std::string(15, '-').c_str());
+  Print("Start, to the first page", Measure(WithDocument(BuiltProgram(), full), {}));
   Report("Down (one line)", full, Press({KeyDown}), Press({KeyDown}));
   Report("PgDn (one page)", full, Press({KeyPgDn}), Press({KeyPgDn}));
   Report("Find that scans the whole document", full, {}, typeFind);
