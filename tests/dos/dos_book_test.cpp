@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "console/dos_functions.h"
 #include "document/stored_values.h"
 #include "dos/both_builds.h"
 #include "dos/com_run.h"
@@ -152,22 +153,31 @@ TEST_F(DosBooks, PrintTheWholeBookAsOnLinux) {
   }
 }
 
-// The file gone or cut short under a running program: the move fails with
-// the message and the page it was on stays.
+// The file gone or cut short under a running program, or its disk not
+// there for a moment: the move fails with the message and the page it was
+// on stays.
 TEST_F(DosBooks, APartThatCannotBeReadKeepsThePage) {
-  const auto moved = [](const std::string& path) { std::filesystem::rename(path, path + ".OLD"); };
-  const auto cutShort = [](const std::string& path) {
+  using Change = std::function<void(ComRun&, const std::string&)>;
+  const Change moved = [](ComRun&, const std::string& path) {
+    std::filesystem::rename(path, path + ".OLD");
+  };
+  const Change cutShort = [](ComRun&, const std::string& path) {
     std::filesystem::resize_file(path, BuiltProgram().Image.size() + 5'000);
+  };
+  // DOS's "drive not ready" at the read, once; the part reloaded after it reads.
+  const Change notReady = [](ComRun& run, const std::string&) {
+    run.CPU().RaiseCriticalError(DosRead, 2);
   };
   const struct {
     const char* Name;
-    std::function<void(const std::string&)> Change;
+    Change Make;
     uint16_t Key;
   } cases[] = {
       {"moved, then the next part's key", moved, KeyAltPgDn},
       {"moved, then a link into another part", moved, '2'},
       {"cut short, then the next part's key", cutShort, KeyAltPgDn},
       {"cut short, then a link into another part", cutShort, '2'},
+      {"the drive not ready, then the next part's key", notReady, KeyAltPgDn},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -176,7 +186,7 @@ TEST_F(DosBooks, APartThatCannotBeReadKeepsThePage) {
                                std::filesystem::copy_options::overwrite_existing);
     ComRun run(ProgramFile(path));
     ScreenLog log(run.PC());
-    run.Keys().Press(KeyDown).WhenWaiting([&] { c.Change(path); }).Press(c.Key);
+    run.Keys().Press(KeyDown).WhenWaiting([&] { c.Make(run, path); }).Press(c.Key);
     EXPECT_EQ(run.Start(), -1);
     const Snapshot* message = log.FirstShowing(1, 25, "Cannot read that part of the book");
     ASSERT_NE(message, nullptr);
