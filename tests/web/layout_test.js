@@ -4,6 +4,7 @@
 'use strict';
 const test = require('./test_part.js');
 const assert = require('node:assert');
+const zlib = require('zlib');
 const { browserForTests, engine } = require('./browser.js');
 const { decodePng } = require('./png.js');
 
@@ -150,7 +151,7 @@ test('the closed page fits the window, its notice below the screen', async (t) =
 // The lit dots of each cell from the text buffer and the page's own font.
 async function litDots() {
   const cells = Buffer.from(await page.evaluate('Array.from(selfdoc.cells())'));
-  const font = Buffer.from(await page.evaluate('document.getElementById("selfdoc-font").textContent.replace(/\\s+/g, "")'), 'base64');
+  const font = zlib.gunzipSync(Buffer.from(await page.evaluate('document.getElementById("selfdoc-font").textContent.replace(/\\s+/g, "")'), 'base64'));
   assert.strictEqual(font.length, 4096, 'the 8 × 16 font');
   return (column, row, x, y) => (font[cells[((row - 1) * 80 + column - 1) * 2] * 16 + y] & (0x80 >> x)) !== 0;
 }

@@ -31,13 +31,19 @@ async function gunzip(bytes) {
 
 const glyphs = JSON.parse(document.getElementById('selfdoc-glyphs').textContent);
 const textOfByte = glyphs.map((cp) => String.fromCodePoint(cp));
+// The console font, gzipped; without it the browser's monospace font
+// stands in. Unpacked before the program runs.
 let font = null;
-try {
-  font = bytesOf(embedded('selfdoc-font'));
-  if (font.length !== 256 * CellHeight) font = null;
-} catch (e) {
-  font = null;
-}
+const fontReady = (async () => {
+  const packed = embedded('selfdoc-font');
+  if (!packed) return;
+  try {
+    const bytes = await gunzip(bytesOf(packed));
+    if (bytes.length === 256 * CellHeight) font = bytes;
+  } catch (e) {
+    font = null;
+  }
+})();
 
 // The program, unpacked and compiled by the page's first script while
 // these were unpacked, and the document's block unpacked meanwhile; a

@@ -173,6 +173,7 @@ async function start() {
       return {};
     },
   });
+  await fontReady;
   const block = await documentBlock;
   if (block.length === module._SelfdocBlockSize()) module.HEAPU8.set(block, module._SelfdocBlock());
   // No button for a command the document gives no use to; the program

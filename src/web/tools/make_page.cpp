@@ -1,6 +1,6 @@
 // Assembles the viewer's web page from its parts: the page's template, style and packed scripts
-// (pack_scripts.js), the compiled program (gzip), the console font's glyphs and its notice, the
-// PC's facts (pc_facts) and its palette for the style, and an empty document block (gzip).
+// (pack_scripts.js), the compiled program (gzip), the console font's glyphs (gzip) and its notice,
+// the PC's facts (pc_facts) and its palette for the style, and an empty document block (gzip).
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
     Fill(page, "NOTICES",
          CommentText("The viewer in this page is selfdoc's, under this licence:\n\n" +
                      ReadFile(argv[6]) + "\n" + ReadFile(argv[7])));
-    Fill(page, "FONT", Base64Of(CodePageFont(argv[5])));
+    const std::string glyphBits = CodePageFont(argv[5]);
+    const std::vector<uint8_t> packedFont =
+        GzipOf(std::vector<uint8_t>(glyphBits.begin(), glyphBits.end()));
+    Fill(page, "FONT", Base64Encode(packedFont.data(), packedFont.size()));
     Fill(page, "PROGRAM", Base64Of(ReadFile(argv[4])));
     const auto* blockBytes = reinterpret_cast<const uint8_t*>(&block);
     const std::vector<uint8_t> packedBlock =
