@@ -12,11 +12,11 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
-const { browserForTests } = require('./browser.js');
+const { browserForTests, engine } = require('./browser.js');
 const { hostRunner, rowText, assertSameScreen, printedPages } = require('./host_compare.js');
 
 const [pack, blank, hostViewer, hostScreen, gpl3, manual, longText] = process.argv.slice(2);
-const { page } = browserForTests(test);
+const { browser, page } = browserForTests(test);
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'selfdoc-web-book-'));
 test.after(() => fs.rmSync(folder, { recursive: true, force: true }));
 
@@ -145,6 +145,20 @@ test('a part that cannot be unpacked leaves the page where it was and says so', 
   await page.press('alt-pgup');
   await page.press('pgdn');
   assertSameScreen(await page.cells(), book.host(['pgdn', 'pgdn']), 'and goes on reading');
+});
+
+test('the whole book saved to a file is the file the Linux program writes', { skip: engine !== 'chromium' && 'Chromium only' }, async () => {
+  const book = books[0];
+  const downloads = fs.mkdtempSync(path.join(folder, 'downloads-'));
+  await page.open(book.url);
+  await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  const downloaded = browser.event('Browser.downloadProgress', (params) => params.state === 'completed');
+  const names = ['alt-pgdn', 'p', 'f', 'w', 'y', 'backspace', 'backspace', 'backspace', 'backspace', 'A', 'enter'];
+  await pressAll(names);
+  await downloaded;
+  const bytes = fs.readFileSync(path.join(downloads, 'OUTA'));
+  assert.ok(bytes.includes('END OF TERMS AND CONDITIONS'), 'every part');
+  assert.ok(bytes.equals(book.host(names, { file: 'OUTA' })), 'the same bytes as the Linux program');
 });
 
 test('a book\'s page gives its source back and packs again to the same page', () => {
