@@ -16,6 +16,8 @@ packages+=(debhelper)
 packages+=(man-db bsdextrautils)
 # Every core kept busy while the tests repeat (tests/ci/repeat_under_load.sh).
 packages+=(stress-ng)
+# The DOSBox test waits for DOSBox to close its files.
+packages+=(inotify-tools)
 # Scripts that need more (the fuzz run: clang) name it here.
 read -r -a extra <<<"${SELFDOC_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Runs a DOS program in DOSBox on a virtual display and types at it: a
-# screenshot once it has started, then the keys given, then (once the file
-# it writes has stopped growing) Esc; DOSBox must end when the program ends.
+# Runs a DOS program in DOSBox on a virtual display and types at it, each
+# key once the screen shows what the host build shows before it: a
+# screenshot of the first page, then the keys given, then (once the file it
+# writes is closed) Esc; DOSBox must end when the program ends.
 # Usage: dosbox_session.sh PROGRAM FOLDER SCREENSHOT FILE KEY...
-#   FOLDER becomes drive C:, FILE is the name the keys make the program
-#   write there; a KEY is an xdotool key name, or type:TEXT.
-# Every wait is bounded; any failure ends the script with a message.
+#   FOLDER becomes drive C: (its c/), FOLDER/screens/K is the screen after
+#   the first K keys (see dosbox_screen.js), FILE is the name the keys make
+#   the program write there; a KEY is an xdotool key name.
+# It waits on signs, never on time: the window's title, DOSBox's captures of
+# the screen as each is closed, the written file closed, DOSBox's end. Every
+# wait is bounded; any failure ends the script with a message.
 set -euo pipefail
 program=${1:?} folder=${2:?} screenshot=${3:?} written=${4:?}
 shift 4
@@ -42,74 +46,82 @@ SELFDOC.COM
 exit
 CONF
 
+# Every file closed after writing in the captures and on drive C:, one a
+# line, from before DOSBox starts: inotifywait says when it watches.
+exec {closed}< <(exec inotifywait -m -e close_write --format '%w%f' "$folder/capture/" "$folder/c/" 2>&1)
+watcher=$!
+while :; do
+  read -r -t 30 -u "$closed" line || fail "inotifywait set no watches"
+  [ "$line" = "Watches established." ] && break
+done
+
 HOME=$folder SDL_AUDIODRIVER=dummy dosbox -conf "$folder/dosbox.conf" -noconsole \
   >"$folder/dosbox.log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+trap 'kill $pid $watcher 2>/dev/null || true' EXIT
+
+# Waits for a file closed under the watched folders, Seconds at most: Path,
+# or with Path "capture" the next capture, then in $shot. Files closed
+# meanwhile are kept in $seen.
+seen=" " shot="" captures=0
+await_closed() {
+  local path=$1 seconds=$2 line
+  [ "$path" != capture ] && [[ $seen == *" $path "* ]] && return 0
+  while read -r -t "$seconds" -u "$closed" line; do
+    if [ "$path" = capture ] && [[ $line == "$folder/capture/"* ]]; then
+      shot=$line
+      return 0
+    fi
+    seen+="$line "
+    [ "$line" = "$path" ] && return 0
+  done
+  return 1
+}
 
 timeout 30 xdotool search --sync --name DOSBox >/dev/null || fail "no DOSBox window"
+# DOSBox names the running program in its window's title.
+timeout 30 xdotool search --sync --name 'Program: *SELFDOC' >/dev/null || fail "the program did not start"
 
 # DOSBox makes its window anew when the video mode changes, so each key
 # goes to the window that stands now, focused; a key sent as a window goes
-# away is sent again.
+# away is sent again (the next window is there when the search finds it).
 send() {
   for _ in 1 2 3 4 5; do
-    window=$(xdotool search --name DOSBox | tail -1) &&
+    window=$(timeout 10 xdotool search --sync --name DOSBox | tail -1) &&
       xdotool windowfocus "$window" 2>/dev/null &&
       xdotool "$@" 2>/dev/null && return 0
-    sleep 0.5
   done
   fail "cannot send $* to DOSBox"
 }
 
-# DOSBox names the running program in its window's title; once it does,
-# the program has a moment to draw its first page.
-for _ in $(seq 150); do
-  xdotool search --name 'Program: *SELFDOC' >/dev/null 2>&1 && break
-  sleep 0.2
-done
-xdotool search --name 'Program: *SELFDOC' >/dev/null 2>&1 || fail "the program did not start"
-sleep 1
-send key ctrl+F5
-# Written once DOSBox has drawn its next frame: complete when its size holds.
-shot="" size=0
-for _ in $(seq 50); do
-  sleep 0.2
-  found=$(ls "$folder"/capture/*.png 2>/dev/null | head -1) || continue
-  now=$(stat -c %s "$found")
-  if [ "$now" -gt 0 ] && [ "$now" -eq "$size" ]; then
-    shot=$found
-    break
-  fi
-  size=$now
-done
-[ -n "$shot" ] || fail "no screenshot"
+# Captures the screen until a capture shows FOLDER/screens/Count; that
+# capture is then $shot.
+await_screen() {
+  local count=$1 said=""
+  for _ in $(seq 200); do
+    send key ctrl+F5
+    captures=$((captures + 1))
+    # A capture asked for while DOSBox makes its window anew is lost.
+    await_closed capture 20 || continue
+    said=$(node "$(dirname "$0")/dosbox_screen.js" "$shot" "$folder/screens/$count") && return 0
+  done
+  fail "the screen after $count keys is not the host's: ${said:-no capture}"
+}
+
+await_screen 0
 cp "$shot" "$screenshot"
-
+count=0
 for key in "$@"; do
-  case "$key" in
-    type:*) send type --delay 50 "${key#type:}" ;;
-    *) send key "$key" ;;
-  esac
-  sleep 0.2
+  send key "$key"
+  count=$((count + 1))
+  await_screen "$count"
 done
 
-# The file is complete once its size holds still for a second.
-size=-1
-for _ in $(seq 40); do
-  now=$(stat -c %s "$folder/c/$written" 2>/dev/null || echo -1)
-  [ "$now" -ge 0 ] && [ "$now" -eq "$size" ] && break
-  size=$now
-  sleep 1
-done
-[ -f "$folder/c/$written" ] || fail "the program wrote no $written"
+await_closed "$folder/c/$written" 60 || fail "the program wrote no $written"
 
 send key Escape
-for _ in $(seq 75); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "DOSBox did not end when the program ended"
+timeout 30 tail --pid="$pid" -f /dev/null || fail "DOSBox did not end when the program ended"
 wait "$pid" || fail "DOSBox ended with a failure"
 trap - EXIT
-echo "dosbox session done"
+kill "$watcher" 2>/dev/null || true
+echo "dosbox session done: $# keys, $captures captures"

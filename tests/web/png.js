@@ -1,5 +1,6 @@
-// Reads the PNG pictures that the browsers' screenshots give: 8 bits a
-// channel, RGB or RGBA, not interlaced. Pixels come back as RGBA.
+// Reads the PNG pictures that the browsers' screenshots and DOSBox's
+// captures give: 8 bits a channel or a palette index, RGB, RGBA or
+// palette, not interlaced. Pixels come back as RGBA.
 'use strict';
 const zlib = require('zlib');
 
@@ -10,7 +11,7 @@ function paeth(a, b, c) {
 
 function decodePng(buffer) {
   if (buffer.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG picture');
-  let width = 0, height = 0, channels = 0;
+  let width = 0, height = 0, channels = 0, palette = null;
   const data = [];
   for (let at = 8; at < buffer.length;) {
     const length = buffer.readUInt32BE(at), type = buffer.toString('latin1', at + 4, at + 8);
@@ -19,8 +20,10 @@ function decodePng(buffer) {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
       const [depth, colour, , , interlace] = body.subarray(8);
-      channels = { 2: 3, 6: 4 }[colour];
+      channels = { 2: 3, 3: 1, 6: 4 }[colour];
       if (depth !== 8 || !channels || interlace) throw new Error('a PNG kind these tests do not read');
+    } else if (type === 'PLTE') {
+      palette = body;
     } else if (type === 'IDAT') {
       data.push(body);
     }
@@ -41,7 +44,11 @@ function decodePng(buffer) {
     }
   }
   const rgba = Buffer.alloc(width * height * 4, 0xff);
-  for (let p = 0; p < width * height; ++p) rows.copy(rgba, p * 4, p * channels, p * channels + 3);
+  if (channels === 1 && !palette) throw new Error('a palette PNG without its palette');
+  for (let p = 0; p < width * height; ++p) {
+    if (channels === 1) palette.copy(rgba, p * 4, rows[p] * 3, rows[p] * 3 + 3);
+    else rows.copy(rgba, p * 4, p * channels, p * channels + 3);
+  }
   return { width, height, rgba };
 }
 
