@@ -8,7 +8,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { PageCommon, findProgram, endBrowser } = require('./page_common.js');
+const { PageCommon, PendingCalls, findProgram, endBrowser } = require('./page_common.js');
 
 const engine = process.env.SELFDOC_BROWSER || 'chromium';
 
@@ -41,9 +41,11 @@ class Browser {
     this.child = child;
     this.profile = profile;
     this.nextId = 1;
-    this.pending = new Map();
+    this.calls = new PendingCalls();
+    this.calls.endWith(child);
     this.listeners = [];
     this.input = child.stdio[3];
+    this.input.on('error', (e) => this.calls.end(`the browser's pipe broke (${e.code})`));
     let buffered = Buffer.alloc(0);
     child.stdio[4].on('data', (chunk) => {
       buffered = Buffer.concat([buffered, chunk]);
@@ -58,12 +60,10 @@ class Browser {
 
   receive(message) {
     if (message.id !== undefined) {
-      const { resolve, reject } = this.pending.get(message.id);
-      this.pending.delete(message.id);
-      if (message.error) reject(new Error(message.error.message));
-      else resolve(message.result);
+      this.calls.settle(message.id, message.error && new Error(message.error.message), message.result);
       return;
     }
+    if (message.method === 'Inspector.targetCrashed') this.calls.end('the page crashed');
     for (const listener of [...this.listeners]) listener(message);
   }
 
@@ -71,8 +71,7 @@ class Browser {
     const id = this.nextId++;
     const message = { id, method, params };
     if (sessionId) message.sessionId = sessionId;
-    this.input.write(JSON.stringify(message) + '\0');
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+    return this.calls.add(id, () => this.input.write(JSON.stringify(message) + '\0'));
   }
 
   // The next event Method (of the browser, not a page) whose parameters
@@ -126,6 +125,8 @@ class Page extends PageCommon {
   }
 
   async start({ width = 1280, height = 800 } = {}) {
+    // For Inspector.targetCrashed.
+    await this.send('Inspector.enable');
     await this.send('Runtime.enable');
     await this.send('Log.enable');
     await this.send('Page.enable');

@@ -6,7 +6,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { PageCommon, findProgram, endBrowser } = require('./page_common.js');
+const { PageCommon, PendingCalls, findProgram, endBrowser } = require('./page_common.js');
 
 // Debian's WebSocket client; Node has none of its own before version 22.
 const WebSocket = require(fs.existsSync('/usr/share/nodejs/ws') ? '/usr/share/nodejs/ws' : 'ws');
@@ -87,7 +87,9 @@ class FirefoxBrowser {
     this.profile = profile;
     this.socket = socket;
     this.nextId = 1;
-    this.pending = new Map();
+    this.calls = new PendingCalls();
+    this.calls.endWith(child);
+    socket.on('close', () => this.calls.end('the browser closed its connection'));
     this.listeners = [];
     socket.on('message', (data) => {
       const message = JSON.parse(data.toString());
@@ -95,18 +97,13 @@ class FirefoxBrowser {
         for (const listener of [...this.listeners]) listener(message);
         return;
       }
-      const waiting = this.pending.get(message.id);
-      if (!waiting) return;
-      this.pending.delete(message.id);
-      if (message.type === 'error') waiting.reject(new Error(`${message.error}: ${message.message}`));
-      else waiting.resolve(message.result);
+      this.calls.settle(message.id, message.type === 'error' && new Error(`${message.error}: ${message.message}`), message.result);
     });
   }
 
   send(method, params = {}) {
     const id = this.nextId++;
-    this.socket.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+    return this.calls.add(id, () => this.socket.send(JSON.stringify({ id, method, params })));
   }
 
   async close() {

@@ -30,6 +30,43 @@ async function endBrowser(child, profile, ask) {
   fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
 }
 
+// The calls a browser has not answered yet. A browser or page that dies
+// (the kernel ends the largest processes when memory runs out) answers no
+// more: its calls and every later one fail at once, saying why.
+class PendingCalls {
+  constructor() {
+    this.waiting = new Map();
+    this.ended = null;
+  }
+
+  // The answer to call Id; Send sends it unless the browser has ended.
+  add(id, send) {
+    if (this.ended) return Promise.reject(new Error(this.ended));
+    const answer = new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+    send();
+    return answer;
+  }
+
+  settle(id, error, result) {
+    const waiting = this.waiting.get(id);
+    if (!waiting) return;
+    this.waiting.delete(id);
+    if (error) waiting.reject(error);
+    else waiting.resolve(result);
+  }
+
+  end(reason) {
+    this.ended ??= reason;
+    for (const { reject } of this.waiting.values()) reject(new Error(reason));
+    this.waiting.clear();
+  }
+
+  // Ends the calls when Child ends.
+  endWith(child) {
+    child.once('exit', (code, signal) => this.end(`the browser ended (${signal || 'exit code ' + code})`));
+  }
+}
+
 class PageCommon {
   // Engine names the browser; what the page reports goes to Problems (its
   // errors and warnings) and Requests (the addresses it loads).
@@ -94,4 +131,4 @@ class PageCommon {
   }
 }
 
-module.exports = { PageCommon, findProgram, endBrowser };
+module.exports = { PageCommon, PendingCalls, findProgram, endBrowser };
