@@ -44,6 +44,14 @@ constexpr uint8_t SystemWait = 0x86;
 // taking it (the zero flag set when none).
 constexpr uint8_t KeyboardRead = 0x00;
 constexpr uint8_t KeyboardPeek = 0x01;
+// The same calls for a 101-key keyboard (KeyboardRead or KeyboardPeek with
+// this bit): they also give the keys the first two drop, Alt-PgDn among
+// them, and a grey key with E0 where the first give 00. The BIOS says the
+// keyboard is one in its data area.
+constexpr uint8_t KeyboardEnhanced = 0x10;
+constexpr uint16_t KeyboardFlags3 = 0x0096;
+constexpr uint8_t EnhancedKeyboardFitted = 0x10;
+constexpr uint8_t GreyKeyMark = 0xE0;
 
 // Int 17h, the port in DX: its initialise line pulsed, and its status, each
 // with the status back in AH.

@@ -1,4 +1,5 @@
 // The machine's ports, interrupt flag and text buffer, reached directly.
+#include "console/bios_clock.h"
 #include "console/bios_services.h"
 #include "console/dos_functions.h"
 #include "console/platform.h"
@@ -49,7 +50,18 @@ void Intr(uint8_t number, Registers& regs) {
     regs.Flags = static_cast<uint16_t>(regs.Flags & ~ZeroFlag);
     return;
   }
+  if (number != KeyboardInterrupt || (regs.AH() != KeyboardRead && regs.AH() != KeyboardPeek) ||
+      (PeekWord(BiosDataSegment, KeyboardFlags3) & EnhancedKeyboardFitted) == 0) {
+    RaiseInterrupt(number, regs);
+    return;
+  }
+  // A book's part keys are Alt-PgDn and Alt-PgUp, which only these calls
+  // give; the grey keys then read as the first calls give them.
+  regs.SetAH(static_cast<uint8_t>(regs.AH() | KeyboardEnhanced));
   RaiseInterrupt(number, regs);
+  if (regs.AL() == GreyKeyMark && regs.AH() != 0) regs.SetAL(0);
+  // The keypad's Enter and /.
+  if (regs.AH() == GreyKeyMark) regs.SetAH(regs.AL() == '\r' ? 0x1C : 0x35);
 }
 
 void PlatformHalt(uint8_t exitCode) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "console/bios_clock.h"
 #include "console/bios_services.h"
 #include "console/dos_error_codes.h"
 #include "console/dos_functions.h"
@@ -86,6 +87,10 @@ void ComMachine::SetUpDos(const std::vector<std::string>& params) {
   for (const char* string : EnvironmentStrings) environment += std::string(string) + '\0';
   environment += std::string("\0\1\0", 3) + ownName_ + '\0';
   uc_mem_write(uc, Linear(EnvironmentSegment, 0), environment.data(), environment.size());
+  if (enhancedKeyboard_) {
+    const uint8_t flags = EnhancedKeyboardFitted;
+    uc_mem_write(uc, Linear(BiosDataSegment, KeyboardFlags3), &flags, 1);
+  }
   const uint16_t header[] = {0xFFFF, 0xFFFF, CharacterDevice};
   uc_mem_write(uc, Linear(DosSegment, DeviceHeaderOffset), header, sizeof header);
 }
@@ -135,7 +140,7 @@ bool ComMachine::KnownBiosCall(uint8_t number, const Registers& regs) const {
     case SystemInterrupt:
       return ah == SystemWait;
     case KeyboardInterrupt:
-      return ah == KeyboardRead || ah == KeyboardPeek;
+      return (ah & ~KeyboardEnhanced) == KeyboardRead || (ah & ~KeyboardEnhanced) == KeyboardPeek;
     case PrinterInterrupt:
       return ah == PrinterInitialise || ah == PrinterGetStatus;
     case DosIdleInterrupt:
@@ -282,6 +287,13 @@ void ComMachine::OnInterrupt(uint8_t number) {
 
 void ComMachine::Serve(uint8_t number, Registers regs) {
   ScreenToPc();
+  // The PC's keyboard answers a 101-key keyboard's calls with the key words
+  // as the script gives them; its first calls would drop some of them.
+  if (number == KeyboardInterrupt && enhancedKeyboard_ && (regs.AH() & KeyboardEnhanced) == 0) {
+    Stop("a 101-key keyboard read with the calls that drop its own keys");
+    return;
+  }
+  if (number == KeyboardInterrupt) regs.SetAH(static_cast<uint8_t>(regs.AH() & ~KeyboardEnhanced));
   try {
     if (number == DosInterrupt)
       DosService(regs);

@@ -112,6 +112,9 @@ class ComMachine {
   // and makes the call once the handler returns.
   void RaiseBreak(uint8_t function);
 
+  // The BIOS says a 101-key keyboard is fitted.
+  void FitEnhancedKeyboard() { enhancedKeyboard_ = true; }
+
   // Counting costs a hook on every instruction, so it is off by default.
   void CountInstructions() { counting_ = true; }
   uint64_t Instructions() const { return instructions_; }
@@ -171,6 +174,7 @@ class ComMachine {
   OlderCpu olderCpu_ = OlderCpu::None;
   bool afterPushf_ = false;
   bool counting_ = false;
+  bool enhancedKeyboard_ = false;
   uint64_t instructions_ = 0;
   uint64_t cellStores_ = 0;
   uint64_t cellChanges_ = 0;

@@ -203,6 +203,28 @@ TEST_F(DosBooks, APartThatCannotBeReadKeepsThePage) {
   }
 }
 
+// A BIOS that knows a 101-key keyboard drops Alt-PgDn from its first key
+// calls; the program asks it with the later ones, and reads their grey
+// keys (E0 for 00) as the first calls give them.
+TEST_F(DosBooks, PartKeysArriveFromAnEnhancedKeyboard) {
+  const auto screen = [](ComRun& run) {
+    std::vector<Cell> cells;
+    for (int row = 1; row <= Machine::Rows; ++row)
+      for (int column = 1; column <= Machine::Columns; ++column)
+        cells.push_back(run.PC().CellAt(column, row));
+    return cells;
+  };
+  ComRun plain(ProgramFile(gpl_.Dos));
+  plain.Keys().Press(KeyAltPgDn).Press(KeyPgDn).Press('f').Type("x").Press(KeyEnter);
+  EXPECT_EQ(plain.Start(), -1);
+  ComRun enhanced(ProgramFile(gpl_.Dos));
+  enhanced.CPU().FitEnhancedKeyboard();
+  enhanced.Keys().Press(KeyAltPgDn).Press(0x51E0).Press('f').Type("x").Press(0xE00D);
+  EXPECT_EQ(enhanced.Start(), -1);
+  EXPECT_TRUE(enhanced.RowTrimmed(1).ends_with("(2/4)")) << enhanced.RowTrimmed(1);
+  EXPECT_TRUE(screen(enhanced) == screen(plain));
+}
+
 TEST_F(DosBooks, ExtractGivesTheSourceAndRepackingTheSameExe) {
   const std::string source = folder_->Path("again.sdoc");
   ASSERT_EQ(Pack("--extract " + manual_.Dos + " -o " + source), 0);
