@@ -25,7 +25,10 @@ fail() {
 }
 
 mkdir -p "$folder/c" "$folder/capture"
-cp "$program" "$folder/c/SELFDOC.COM"
+# DOS runs a file by its extension: a book is an .EXE.
+extension=${program##*.}
+name=SELFDOC.${extension^^}
+cp "$program" "$folder/c/$name"
 cat >"$folder/dosbox.conf" <<CONF
 [sdl]
 fullscreen=false
@@ -42,7 +45,7 @@ cycles=max
 [autoexec]
 mount c "$folder/c"
 c:
-SELFDOC.COM
+$name
 exit
 CONF
 

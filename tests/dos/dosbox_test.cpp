@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <string>
+#include <vector>
 
+#include "book/book_layer.h"
 #include "console/pc_palette.h"
 #include "dos/com_machine.h"
 #include "support/byte_match.h"
@@ -18,15 +20,51 @@
 
 namespace {
 
-// Pages twice, prints the whole document with its style bytes to OUT.TXT.
 struct Step {
   uint16_t Key;
   const char* XdotoolName;
 };
-constexpr Step Steps[] = {
-    {KeyPgDn, "Next"}, {KeyPgDn, "Next"}, {'p', "p"}, {'f', "f"},           {'w', "w"},
-    {'y', "y"},        {'O', "O"},        {'U', "U"}, {'T', "T"},           {'.', "period"},
-    {'T', "T"},        {'X', "X"},        {'T', "T"}, {KeyEnter, "Return"},
+// Prints the whole document with its style bytes to OUT.TXT.
+const std::vector<Step> SaveWhole = {
+    {'p', "p"}, {'f', "f"},      {'w', "w"}, {'y', "y"}, {'O', "O"}, {'U', "U"},
+    {'T', "T"}, {'.', "period"}, {'T', "T"}, {'X', "X"}, {'T', "T"}, {KeyEnter, "Return"},
+};
+
+std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+// A book's parts as the DOS program reads them from its own file; the host
+// build reads the same bytes.
+std::string BookFile;
+bool ReadBookFile(uint32_t offset, uint8_t* to, uint16_t length) {
+  if (offset > BookFile.size() || length > BookFile.size() - offset) return false;
+  std::memcpy(to, BookFile.data() + offset, length);
+  return true;
+}
+
+// The host build's run of Program (its block, and its book if it is one).
+struct HostRun {
+  explicit HostRun(const std::string& program) : run(FirstBlock(program)) {
+    if (book) {
+      EXPECT_TRUE(OpenBook(ReadBookFile, static_cast<uint32_t>(BookFile.size())));
+    }
+  }
+  ~HostRun() {
+    if (book) CloseBook();
+  }
+  DocumentBlock FirstBlock(const std::string& program) {
+    const ComProgram file = ProgramFile(program);
+    book = file.Exe.has_value();
+    BookFile = book ? ReadFile(program) : std::string();
+    DocumentBlock block{};
+    std::memcpy(&block, file.Image.data() + BuiltProgram().BlockAddress - ComMachine::LoadOffset,
+                sizeof block);
+    return block;
+  }
+  bool book = false;
+  ViewerRun run;
 };
 
 // The host's screen after the first Count steps, as the session waits for
@@ -34,11 +72,13 @@ constexpr Step Steps[] = {
 // FOREGROUND/BACKGROUND in hex, or -/BACKGROUND where its character draws
 // nothing; then "cursor COLUMN ROW" (0 0 when it is hidden), a cell that
 // blinks.
-std::string HostScreenAfter(const DocumentBlock& block, size_t count) {
+std::string HostScreenAfter(const std::string& program, const std::vector<Step>& steps,
+                            size_t count) {
   TempDir folder;
   ScopedDirectory inside(folder.Root());
-  ViewerRun run(block);
-  for (size_t i = 0; i < count; ++i) run.Keys().Press(Steps[i].Key);
+  HostRun host(program);
+  ViewerRun& run = host.run;
+  for (size_t i = 0; i < count; ++i) run.Keys().Press(steps[i].Key);
   EXPECT_EQ(run.Start(), -1) << "the viewer ended after " << count << " steps";
   std::string screen;
   char colours[32];
@@ -66,29 +106,53 @@ std::string HostScreenAfter(const DocumentBlock& block, size_t count) {
   return screen;
 }
 
-TEST(DosBox, PagesPrintsToAFileAndQuits) {
-  const DocumentBlock block = DocumentOf(SELFDOC_COM_PROGRAM);
-
+// The keys typed in DOSBox at Program, each once its screen shows the host
+// build's; the file they save must be the host build's too.
+void ExpectSameSession(const std::string& program, const std::vector<Step>& steps,
+                       const std::string& screenshot = SELFDOC_DOSBOX_SCREENSHOT) {
   TempDir host;
-  ViewerRun run(block);
-  for (const Step& step : Steps) run.Keys().Press(step.Key);
-  run.Keys().Press(KeyEsc);
   {
+    HostRun run(program);
+    for (const Step& step : steps) run.run.Keys().Press(step.Key);
+    run.run.Keys().Press(KeyEsc);
     ScopedDirectory inside(host.Root());
-    EXPECT_EQ(run.Start(), 0);
+    EXPECT_EQ(run.run.Start(), 0);
   }
   const std::string expected = ReadFile(host.Path("OUT.TXT"));
   ASSERT_FALSE(expected.empty());
 
   TempDir dos;
   std::filesystem::create_directory(dos.Path("screens"));
-  for (size_t count = 0; count <= std::size(Steps); ++count)
-    WriteFile(dos.Path("screens/" + std::to_string(count)), HostScreenAfter(block, count));
-  std::string command = std::string(SELFDOC_DOSBOX_SESSION) + " " + SELFDOC_COM_PROGRAM + " " +
-                        dos.Root() + " " + SELFDOC_DOSBOX_SCREENSHOT + " OUT.TXT";
-  for (const Step& step : Steps) command += std::string(" ") + step.XdotoolName;
+  for (size_t count = 0; count <= steps.size(); ++count)
+    WriteFile(dos.Path("screens/" + std::to_string(count)), HostScreenAfter(program, steps, count));
+  std::string command = std::string(SELFDOC_DOSBOX_SESSION) + " " + program + " " + dos.Root() +
+                        " " + screenshot + " OUT.TXT";
+  for (const Step& step : steps) command += std::string(" ") + step.XdotoolName;
   ASSERT_EQ(std::system(("timeout 400 " + command).c_str()), 0) << command;
   EXPECT_TRUE(SameBytes(expected, ReadFile(dos.Path("c/OUT.TXT"))));
+}
+
+TEST(DosBox, PagesPrintsToAFileAndQuits) {
+  ExpectSameSession(SELFDOC_COM_PROGRAM, Then({{KeyPgDn, "Next"}, {KeyPgDn, "Next"}}, SaveWhole));
+}
+
+// A book's .EXE reads its parts from its own file: the part keys (which
+// only the 101-key keyboard's BIOS calls give) and a save of the whole book.
+TEST(DosBox, ABookMovesThroughItsPartsAndSavesThemAll) {
+  TempDir folder;
+  const std::string exe = folder.Path("GPL3.EXE");
+  ASSERT_EQ(std::system(
+                (std::string(SELFDOC_PACK) +
+                 " -q --plain --allow file --target dos /usr/share/common-licenses/GPL-3 -o " + exe)
+                    .c_str()),
+            0);
+  ExpectSameSession(exe,
+                    Then({{KeyAltPgDn, "alt+Next"},
+                          {KeyAltPgDn, "alt+Next"},
+                          {KeyAltPgUp, "alt+Prior"},
+                          {KeyPgDn, "Next"}},
+                         SaveWhole),
+                    folder.Path("first_page.png"));
 }
 
 }  // namespace
