@@ -106,13 +106,3 @@ std::vector<DocExample> ManualExamples(const std::string& roff) {
   }
   return examples;
 }
-
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char bytes[4096];
-  for (size_t got; (got = fread(bytes, 1, sizeof bytes, pipe)) > 0;) output.append(bytes, got);
-  pclose(pipe);
-  return output;
-}

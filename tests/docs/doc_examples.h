@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/command_output.h"
+
 struct DocExample {
   enum class Kind { Run, Terminal, Skip, File };
   Kind Is = Kind::Run;
@@ -23,5 +25,3 @@ std::vector<DocExample> ManualExamples(const std::string& roff);
 
 // The whole of a file, empty when it cannot be read.
 std::string ReadFile(const std::string& path);
-// What a shell command writes on its standard output.
-std::string CommandOutput(const std::string& command);

@@ -3,6 +3,7 @@
 // what the Linux program shows of the same text, cell for cell, and prints
 // the same bytes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "document/stored_values.h"
 #include "dos/both_builds.h"
 #include "dos/com_run.h"
+#include "support/command_output.h"
 #include "support/pc_keys.h"
 #include "support/screen_log.h"
 #include "support/temp_dir.h"
@@ -238,12 +240,10 @@ TEST_F(DosBooks, ABookNamedAsAComIsRefused) {
   const std::string com = folder_->Path("BOOK.COM");
   const std::string command = std::string(SELFDOC_PACK) + " -q --plain --target dos " +
                               "/usr/share/common-licenses/GPL-3 -o " + com + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string said;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
-  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 2);
+  int status = -1;
+  const std::string said = CommandOutput(command, &status);
+  ASSERT_NE(status, -1);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_NE(said.find("BOOK.COM: the text makes a book of 4 parts, which DOS runs as an .EXE; "
                       "write it to " +
                       folder_->Path("BOOK.EXE")),

@@ -10,23 +10,14 @@
 
 #include "e2e/expected_screen.h"
 #include "e2e/pty_session.h"
+#include "support/command_output.h"
 
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
 
 // The shared libraries that readelf says a program needs.
 [[maybe_unused]] std::set<std::string> NeededLibraries(const std::string& program) {
   std::set<std::string> needed;
-  const std::string text = Output("readelf -d '" + program + "'");
+  const std::string text = CommandOutput("readelf -d '" + program + "'");
   for (size_t at = 0; (at = text.find("Shared library: [", at)) != std::string::npos;) {
     at += 17;
     needed.insert(text.substr(at, text.find(']', at) - at));
@@ -42,7 +33,7 @@ TEST(PackedProgramTravels, NeedsOnlyTheCLibraryAndRunsInAnEmptyEnvironment) {
     EXPECT_TRUE(allowed.count(library) != 0) << "needs " << library;
 #endif
 #if SELFDOC_VIEWER_STRIPPED
-  EXPECT_EQ(Output("readelf -S '" + packed.Path() + "'").find(".symtab"), std::string::npos)
+  EXPECT_EQ(CommandOutput("readelf -S '" + packed.Path() + "'").find(".symtab"), std::string::npos)
       << "not stripped";
 #endif
   PtySession terminal;

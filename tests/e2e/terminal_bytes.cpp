@@ -11,6 +11,7 @@
 
 #include "builder/pack_command.h"
 #include "e2e/pty_session.h"
+#include "support/command_output.h"
 
 namespace {
 
@@ -115,12 +116,9 @@ std::string ManPageText(const std::string& page) {
   // blanks as blanks.
   const std::string command =
       "LC_ALL=C MANWIDTH=80 MAN_KEEP_FORMATTING= man -P cat '" + page + "' 2>/dev/null | col -bx";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string text;
-  char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  return pclose(pipe) == 0 ? text : "";
+  int status = 0;
+  const std::string text = CommandOutput(command, &status);
+  return status == 0 ? text : "";
 }
 
 }  // namespace
