@@ -107,8 +107,10 @@ function present(x, y, w, h) {
   const left = Math.floor(x * sx), top = Math.floor(y * sy);
   context.rect(left, top, Math.ceil((x + w) * sx) - left, Math.ceil((y + h) * sy) - top);
   context.clip();
+  // Linear smoothing is enough and several times cheaper than the best:
+  // Enlarged is never reduced to half its size, so every dot keeps a sample.
   context.imageSmoothingEnabled = true;
-  context.imageSmoothingQuality = 'high';
+  context.imageSmoothingQuality = 'low';
   context.drawImage(enlarged, x0 * k, y0 * k, (x1 - x0) * k, (y1 - y0) * k,
     x0 * sx, y0 * sy, (x1 - x0) * sx, (y1 - y0) * sy);
   context.restore();
