@@ -53,21 +53,21 @@ function drawNow(inFrame) {
   // first shows the document.
   firstDrawn = true;
   textLate = true;
-  const rest = () => {
-    if (!textLate) return;
-    textLate = false;
-    updateText();
-    syncField();
-    if (waitingAnnounced) settleListeners();
-  };
   const inThisFrame = () => {
     performance.mark('selfdoc-first-frame');
-    rest();
+    catchUpText();
   };
   if (inFrame) return inThisFrame();
   requestAnimationFrame(inThisFrame);
   // A hidden page has no frames; its text is not held back for one.
-  setTimeout(rest, 100);
+  setTimeout(catchUpText, 100);
+}
+function catchUpText() {
+  if (!textLate) return;
+  textLate = false;
+  updateText();
+  syncField();
+  if (waitingAnnounced) settleListeners();
 }
 
 const nameOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
@@ -206,6 +206,9 @@ async function start() {
   fitScreen();
   await module.ccall('SelfdocRun', 'number', [], [], { async: true });
   drawNow(false);
+  // The text of a run that ended on its first screen, while the program
+  // can still say where the reader stood.
+  catchUpText();
   // A run that ended before it indexed the document refused its colours.
   refusedColours = module._SelfdocIndexed() === 0;
   running = false;
