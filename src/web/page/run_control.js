@@ -42,11 +42,7 @@ function drawNow(inFrame) {
   if (!drawAsked) return;
   drawAsked = false;
   paintScreen();
-  if (firstDrawn) {
-    updateText();
-    syncField();
-    return;
-  }
+  if (firstDrawn) return showText();
   // The first picture goes to the screen before its text is laid out for
   // assistive technology, which follows in the same frame; the program is
   // not idle until then. The mark is for the benchmark: the frame that
@@ -65,9 +61,13 @@ function drawNow(inFrame) {
 function catchUpText() {
   if (!textLate) return;
   textLate = false;
+  showText();
+  if (waitingAnnounced) settleListeners();
+}
+// The screen as text: the accessible view and the field's input.
+function showText() {
   updateText();
   syncField();
-  if (waitingAnnounced) settleListeners();
 }
 
 const nameOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');

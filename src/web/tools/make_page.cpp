@@ -28,6 +28,12 @@ std::string Base64Of(const std::string& bytes) {
   return Base64Encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+// Gzip's packing of Size bytes at Bytes, for the page to unpack.
+std::string PackedBase64(const uint8_t* bytes, size_t size) {
+  const std::vector<uint8_t> packed = GzipOf(std::vector<uint8_t>(bytes, bytes + size));
+  return Base64Encode(packed.data(), packed.size());
+}
+
 // The notices stand in an HTML comment, which they must not end or open.
 std::string CommentText(const std::string& text) {
   if (text.find("-->") != std::string::npos || text.find("<!--") != std::string::npos ||
@@ -81,14 +87,10 @@ int main(int argc, char** argv) {
          CommentText("The viewer in this page is selfdoc's, under this licence:\n\n" +
                      ReadFile(argv[6]) + "\n" + ReadFile(argv[7])));
     const std::string glyphBits = CodePageFont(argv[5]);
-    const std::vector<uint8_t> packedFont =
-        GzipOf(std::vector<uint8_t>(glyphBits.begin(), glyphBits.end()));
-    Fill(page, "FONT", Base64Encode(packedFont.data(), packedFont.size()));
+    Fill(page, "FONT",
+         PackedBase64(reinterpret_cast<const uint8_t*>(glyphBits.data()), glyphBits.size()));
     Fill(page, "PROGRAM", Base64Of(ReadFile(argv[4])));
-    const auto* blockBytes = reinterpret_cast<const uint8_t*>(&block);
-    const std::vector<uint8_t> packedBlock =
-        GzipOf(std::vector<uint8_t>(blockBytes, blockBytes + sizeof block));
-    Fill(page, "DOCUMENT", Base64Encode(packedBlock.data(), packedBlock.size()));
+    Fill(page, "DOCUMENT", PackedBase64(reinterpret_cast<const uint8_t*>(&block), sizeof block));
     Fill(page, "SCRIPTS", Base64Of(ReadFile(argv[3])));
     std::ofstream out(argv[9], std::ios::binary);
     out << page;
